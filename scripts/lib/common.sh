@@ -1,0 +1,31 @@
+# Shared by the scripts: run from the top of the tree, and install whatever
+# Debian packages are missing, as root or through sudo.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# need_packages pkg...: installs those not yet installed; says which.
+need_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}"
+    if [ ! -e /tmp/.texture-mapping-apt-updated ]; then
+        as_root apt-get update -qq
+        touch /tmp/.texture-mapping-apt-updated
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# What building and running the program needs.
+BUILD_PACKAGES=(build-essential cmake pkg-config libglut-dev libgl-dev libgles-dev libegl-dev
+    libegl-mesa0 libgl1-mesa-dri libsdl2-dev)
+RUN_PACKAGES=(xvfb xauth libpng-dev libx11-dev)

@@ -1,0 +1,18 @@
+// A headless OpenGL ES 1.1 context for the pixel tests: Mesa's surfaceless
+// EGL platform with a pbuffer, so no X server is needed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Makes a context with a width x height RGBA pbuffer that has a depth
+// buffer, and makes it current. Fails the calling test if it cannot.
+void createGlesContext(int width, int height);
+void destroyGlesContext();
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+// The whole surface, bottom row first, as glReadPixels returns it.
+std::vector<Pixel> readSurface(int width, int height);

@@ -1,0 +1,31 @@
+// The bitmap reader: a 24-bit Windows bitmap beside the executable, turned
+// into RGB rows ready for glTexImage2D.
+#pragma once
+
+#include <cstdint>
+
+// The BMP information header, field for field as the file stores it.
+struct BITMAPINFOHEADER {
+    uint32_t biSize;
+    int32_t biWidth;
+    int32_t biHeight; // negative for a file that stores its top row first
+    uint16_t biPlanes;
+    uint16_t biBitCount;
+    uint32_t biCompression;
+    uint32_t biSizeImage; // 0 allowed in uncompressed files: "work it out"
+    int32_t biXPelsPerMeter;
+    int32_t biYPelsPerMeter;
+    uint32_t biClrUsed;
+    uint32_t biClrImportant;
+};
+
+// Reads fileName from the executable's folder. *info receives the file's
+// information header as soon as its signature has been recognised.
+//
+// On success the result holds the image's rows bottom row first, each pixel R,
+// G, B, each row padded to 4 bytes as GL's default unpack alignment expects;
+// info->biHeight is then positive and info->biSizeImage the buffer's size. The
+// caller frees the buffer with operator delete.
+//
+// On failure the user has been shown why, and the result is null.
+unsigned char* loadBitmap(const char* fileName, BITMAPINFOHEADER* info);
