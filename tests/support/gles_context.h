@@ -14,5 +14,10 @@ struct Pixel {
     uint8_t r, g, b, a;
 };
 
+inline bool operator==(const Pixel& p, const Pixel& q)
+{
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
 // The whole surface, bottom row first, as glReadPixels returns it.
 std::vector<Pixel> readSurface(int width, int height);

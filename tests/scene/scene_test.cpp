@@ -1,0 +1,144 @@
+// The scene drawn by a real OpenGL ES 1.1 implementation and read back: the
+// front face's size and place as the projection predicts, culling, and the
+// projection a zero-width window keeps.
+#include "scene/scene.h"
+
+#include "tests/support/scene_fixture.h"
+#include "tests/support/toolkit_double.h"
+
+#include <GLES/gl.h>
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct WindowCase {
+    const char* name;
+    int width, height;
+};
+
+class FrontFaceTest : public SceneTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(FrontFaceTest, IsACentredSquareOfThePredictedSize)
+{
+    const WindowCase c = GetParam();
+    setUpScene(c.width, c.height);
+    const std::vector<Pixel> frame = drawFrame();
+
+    // The front face lies 2.5 units from the eye and is 1 unit across; a
+    // 45 degree field of view maps cot(22.5) * 0.5 / 2.5 of the half height
+    // to its half side, whatever the window's width.
+    const double halfSide = (1.0 + std::sqrt(2.0)) * 0.2 * c.height / 2.0;
+    const double first = c.width / 2.0 - halfSide, last = c.width / 2.0 + halfSide;
+    const double bottom = c.height / 2.0 - halfSide, top = c.height / 2.0 + halfSide;
+    // A pixel is covered when its centre is inside.
+    const Box expected = {static_cast<int>(std::ceil(first - 0.5)),
+                          static_cast<int>(std::ceil(bottom - 0.5)),
+                          static_cast<int>(std::floor(last - 0.5)),
+                          static_cast<int>(std::floor(top - 0.5))};
+    const Box box = litBox(frame, width, height);
+    EXPECT_NEAR(box.left, expected.left, 1);
+    EXPECT_NEAR(box.right, expected.right, 1);
+    EXPECT_NEAR(box.bottom, expected.bottom, 1);
+    EXPECT_NEAR(box.top, expected.top, 1);
+
+    // Filled throughout: only the front face shows, lit and textured white.
+    for (int y = box.bottom; y <= box.top; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            ASSERT_FALSE(isBlack(frame[static_cast<size_t>(y) * width + x])) << x << ", " << y;
+    EXPECT_EQ(swapBuffersCalls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FrontFaceTest,
+                         testing::Values(WindowCase{"Qvga", 240, 320}, WindowCase{"Wide", 640, 360},
+                                         WindowCase{"Square", 300, 300}),
+                         [](const testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// With lighting off and a white texture, each face shows its own colour:
+// red front and back, green left and right, blue top and bottom.
+enum FaceColour { red = 1, green = 2, blue = 4 };
+
+int coloursShown(const std::vector<Pixel>& frame)
+{
+    int shown = 0;
+    for (const Pixel& p : frame) {
+        if (isBlack(p))
+            continue;
+        if (p.r > 0 && p.g == 0 && p.b == 0)
+            shown |= red;
+        else if (p.g > 0 && p.r == 0 && p.b == 0)
+            shown |= green;
+        else if (p.b > 0 && p.r == 0 && p.g == 0)
+            shown |= blue;
+        else
+            ADD_FAILURE() << "mixed colour " << int(p.r) << " " << int(p.g) << " " << int(p.b);
+    }
+    return shown;
+}
+
+struct TurnCase {
+    const char* name;
+    float xrot, yrot;
+    int facesShown;
+};
+
+class CullingTest : public SceneTest, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(CullingTest, LeavesExactlyTheFacesTurnedToTheEye)
+{
+    const TurnCase c = GetParam();
+    setUpScene(240, 320);
+    glDisable(GL_LIGHTING);
+    xrot = c.xrot;
+    yrot = c.yrot;
+    const std::vector<Pixel> withDepthTest = drawFrame();
+    EXPECT_EQ(coloursShown(withDepthTest), c.facesShown);
+
+    // Without the depth test, a hidden face drawn after a visible one would
+    // paint over it; culling alone must give the same picture.
+    glDisable(GL_DEPTH_TEST);
+    const std::vector<Pixel> cullingAlone = drawFrame();
+    EXPECT_TRUE(withDepthTest == cullingAlone);
+}
+
+// Positive turns about Y bring the left face round to the eye, and positive
+// turns about X the top face.
+INSTANTIATE_TEST_SUITE_P(Turns, CullingTest,
+                         testing::Values(TurnCase{"None", 0.0f, 0.0f, red},
+                                         TurnCase{"BackToTheEye", 0.0f, 180.0f, red},
+                                         TurnCase{"LeftAndFront", 0.0f, 40.0f, red | green},
+                                         TurnCase{"RightAndFront", 0.0f, 320.0f, red | green},
+                                         TurnCase{"TopAndFront", 40.0f, 0.0f, red | blue},
+                                         TurnCase{"ThreeFaces", 30.0f, 45.0f, red | green | blue},
+                                         TurnCase{"BottomOnly", 270.0f, 0.0f, blue}),
+                         [](const testing::TestParamInfo<TurnCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)
+{
+    setUpScene(64, 64);
+    reshape(0, 64);
+    std::array<GLfloat, 16> projection;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    const std::array<GLfloat, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(projection, identity);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(SceneTest, DisplayDrawsTheSameFrameTwice)
+{
+    setUpScene(120, 160);
+    xrot = 20.0f;
+    yrot = 30.0f;
+    const std::vector<Pixel> first = drawFrame();
+    EXPECT_TRUE(first == drawFrame());
+    EXPECT_EQ(swapBuffersCalls, 2);
+    EXPECT_EQ(postRedisplayCalls, 0);
+}
+
+} // namespace
