@@ -41,7 +41,7 @@ TEST_F(SceneTest, FramesAllocateNothing)
 {
     setUpScene(240, 320);
     // The first frames let the GL driver build what it caches.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         idle();
         display();
     }

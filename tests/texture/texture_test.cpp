@@ -1,0 +1,127 @@
+// The texture stage in a real OpenGL ES 1.1 context: one texture object on
+// success and none on failure, the image upright on the front face with
+// linear filtering, and the two boxes of a failed start-up in their order.
+#include "texture/texture.h"
+
+#include "scene/scene.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/message_box_double.h"
+#include "tests/support/scene_fixture.h"
+
+// The test program is linked with glGenTextures wrapped, so every call the
+// texture stage makes is counted on its way to GL.
+static int genTexturesCalls = 0;
+extern "C" void __real_glGenTextures(GLsizei n, GLuint* textures);
+extern "C" void __wrap_glGenTextures(GLsizei n, GLuint* textures)
+{
+    ++genTexturesCalls;
+    __real_glGenTextures(n, textures);
+}
+
+namespace {
+
+// A 64 x 64 image in four quadrants of different colours, with a single
+// magenta texel at the bottom-left corner.
+const Rgb bottomLeft = {255, 0, 0}, bottomRight = {0, 255, 0}, topLeft = {0, 0, 255},
+          topRight = {255, 255, 0}, corner = {255, 0, 255};
+
+std::vector<Rgb> quadrants()
+{
+    std::vector<Rgb> image;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.push_back(x == 0 && y == 0 ? corner
+                            : y < 32         ? (x < 32 ? bottomLeft : bottomRight)
+                                             : (x < 32 ? topLeft : topRight));
+    return image;
+}
+
+bool same(const Pixel& p, const Rgb& c)
+{
+    return p.r == c.r && p.g == c.g && p.b == c.b;
+}
+
+class TextureTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        shownBoxes.clear();
+        genTexturesCalls = 0;
+    }
+    Pixel at(const std::vector<Pixel>& frame, int x, int y) const
+    {
+        return frame[static_cast<size_t>(y) * width + x];
+    }
+};
+
+TEST_F(TextureTest, ImageShowsUprightOnTheFrontFace)
+{
+    setUpScene(240, 320, 64, 64, quadrants());
+    EXPECT_EQ(genTexturesCalls, 1);
+    EXPECT_NE(textureName, 0u);
+    EXPECT_TRUE(shownBoxes.empty());
+
+    // The front face, lit head-on, saturates to white, so the texture shows
+    // unchanged.
+    const std::vector<Pixel> frame = drawFrame();
+    const Box face = litBox(frame, width, height);
+    const int quarterX = (face.right - face.left) / 4, quarterY = (face.top - face.bottom) / 4;
+    EXPECT_TRUE(same(at(frame, face.left + quarterX, face.bottom + quarterY), bottomLeft));
+    EXPECT_TRUE(same(at(frame, face.right - quarterX, face.bottom + quarterY), bottomRight));
+    EXPECT_TRUE(same(at(frame, face.left + quarterX, face.top - quarterY), topLeft));
+    EXPECT_TRUE(same(at(frame, face.right - quarterX, face.top - quarterY), topRight));
+
+    // Vertex 0, the face's bottom-left corner, carries the first texel. The
+    // repeat wrap blends the opposite edges into it, so magenta leads only.
+    const Pixel first = at(frame, face.left, face.bottom);
+    EXPECT_GT(first.r, 200);
+    EXPECT_GT(first.b, first.g);
+}
+
+TEST_F(TextureTest, FilteringIsLinear)
+{
+    setUpScene(240, 320, 64, 64, quadrants());
+    GLint minFilter = 0, magFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+
+    // Magnified more than twice, the red-green border between the bottom
+    // quadrants blends through colours holding both, which nearest
+    // filtering would never give.
+    const std::vector<Pixel> frame = drawFrame();
+    const Box face = litBox(frame, width, height);
+    const int y = face.bottom + (face.top - face.bottom) / 4;
+    int blended = 0;
+    for (int x = face.left; x <= face.right; ++x) {
+        const Pixel p = at(frame, x, y);
+        if (p.r > 40 && p.g > 40)
+            ++blended;
+    }
+    EXPECT_GE(blended, 1);
+}
+
+TEST_F(TextureTest, MissingBitmapShowsBothBoxesAndMakesNoTexture)
+{
+    removeFixture("vemi.bmp");
+    createGlesContext(16, 16);
+    EXPECT_FALSE(initScene());
+    EXPECT_EQ(shownBoxes, (std::vector<std::string>{"Can't Find Bitmap", "Error loading textures"}));
+    EXPECT_EQ(genTexturesCalls, 0);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(TextureTest, RefusedBitmapShowsBothBoxesAndMakesNoTexture)
+{
+    std::vector<uint8_t> bytes = encodeBmp(4, 4, std::vector<Rgb>(16, Rgb{9, 9, 9}));
+    patchLe16(bytes, 28, 8); // an 8-bit palette image
+    writeFixture("vemi.bmp", bytes);
+    createGlesContext(16, 16);
+    EXPECT_FALSE(initScene());
+    EXPECT_EQ(shownBoxes,
+              (std::vector<std::string>{"Incorrect texture type", "Error loading textures"}));
+    EXPECT_EQ(genTexturesCalls, 0);
+}
+
+} // namespace
