@@ -25,7 +25,21 @@ need_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# What building and running the program needs.
-BUILD_PACKAGES=(build-essential cmake pkg-config libglut-dev libgl-dev libgles-dev libegl-dev
-    libegl-mesa0 libgl1-mesa-dri libsdl2-dev)
-RUN_PACKAGES=(xvfb xauth libpng-dev libx11-dev)
+# What building the program and its tools needs: the toolkit, GL and its Mesa
+# drivers (llvmpipe where there is no GPU), SDL for the error box, and Xlib
+# and libpng for the screenshot tool.
+BUILD_PACKAGES=(build-essential cmake pkg-config libglut-dev libgl-dev libglx-mesa0
+    libgl1-mesa-dri libsdl2-dev libx11-dev libpng-dev x11-utils)
+# Running it without a display: a virtual X server.
+HEADLESS_PACKAGES=(xvfb xauth)
+# The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input.
+TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
+
+# free_display: prints a display number no X server is using.
+free_display() {
+    local n
+    for n in $(seq 90 199); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
+    done
+    return 1
+}
