@@ -148,31 +148,42 @@ TEST_F(CameraTest, LookAtFromThreeUnitsOutIsATranslationOnly)
     EXPECT_EQ(current(GL_MODELVIEW_MATRIX), expected);
 }
 
-TEST_F(CameraTest, LookAtWithTheEyeOnTheCentreIsSingular)
+struct SingularCase {
+    const char* name;
+    float eye[3], center[3], up[3];
+    Matrix expected;
+};
+
+class LookAtSingularTest : public CameraTest, public testing::WithParamInterface<SingularCase> {};
+
+TEST_P(LookAtSingularTest, GivesTheDegenerateMatrixWithoutComplaint)
 {
-    // A zero forward vector makes side and up zero too; the translation is
-    // still multiplied on, but by a zero rotation it vanishes.
+    const SingularCase& c = GetParam();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    lookAt(1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f);
-    Matrix expected = {};
-    expected[15] = 1.0f;
-    EXPECT_EQ(current(GL_MODELVIEW_MATRIX), expected);
+    lookAt(c.eye[0], c.eye[1], c.eye[2], c.center[0], c.center[1], c.center[2], c.up[0], c.up[1],
+           c.up[2]);
+    EXPECT_EQ(current(GL_MODELVIEW_MATRIX), c.expected);
 }
 
-TEST_F(CameraTest, LookAtAlongTheUpDirectionIsSingular)
-{
-    // Forward and up along one axis: their cross product cancels exactly,
-    // leaving only the viewing direction's row and the translation.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    lookAt(0.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
-    Matrix expected = {};
-    expected[10] = 1.0f;
-    expected[14] = -5.0f;
-    expected[15] = 1.0f;
-    EXPECT_EQ(current(GL_MODELVIEW_MATRIX), expected);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookAtSingularTest,
+    testing::Values(
+        // A zero forward vector makes side and up zero too; the translation
+        // is still multiplied on, but by a zero rotation it vanishes.
+        SingularCase{"EyeOnTheCentre",
+                     {1.0f, 2.0f, 3.0f},
+                     {1.0f, 2.0f, 3.0f},
+                     {0.0f, 1.0f, 0.0f},
+                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        // Forward and up along one axis: their cross product cancels exactly,
+        // leaving only the viewing direction's row and the translation.
+        SingularCase{"UpAlongTheView",
+                     {0.0f, 0.0f, 5.0f},
+                     {0.0f, 0.0f, 0.0f},
+                     {0.0f, 0.0f, 1.0f},
+                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}}),
+    [](const testing::TestParamInfo<SingularCase>& info) { return std::string(info.param.name); });
 
 struct LookAtCase {
     Vec3 eye, center, up;
