@@ -29,8 +29,8 @@ static void background(float u, float v, float out[3])
     const float du = u - 0.5f, dv = v - 0.5f;
     const float ring = 0.92f + 0.08f * std::cos(std::sqrt(du * du + dv * dv) * 40.0f);
     for (int c = 0; c < 3; ++c)
-        out[c] = mix(mix(bottomLeft[c], bottomRight[c], u), mix(topLeft[c], topRight[c], u), v) *
-                 ring;
+        out[c] =
+            mix(mix(bottomLeft[c], bottomRight[c], u), mix(topLeft[c], topRight[c], u), v) * ring;
 }
 
 // The up arrow: a shaft below a triangular head, in pixel units from the
@@ -74,7 +74,8 @@ static Rgb paint(int px, int py)
     Rgb pixel;
     uint8_t* channels[3] = {&pixel.r, &pixel.g, &pixel.b};
     for (int c = 0; c < 3; ++c)
-        *channels[c] = static_cast<uint8_t>(std::lround(std::clamp(sum[c] / 16.0f, 0.0f, 1.0f) * 255.0f));
+        *channels[c] =
+            static_cast<uint8_t>(std::lround(std::clamp(sum[c] / 16.0f, 0.0f, 1.0f) * 255.0f));
     return pixel;
 }
 

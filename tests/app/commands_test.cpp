@@ -100,15 +100,16 @@ TEST_P(TintTest, UnlitFacesTakeTheirPairsColourTimesTheTexture)
 }
 
 // Each turn brings one face square to the eye.
-INSTANTIATE_TEST_SUITE_P(
-    Faces, TintTest,
-    testing::Values(TintCase{"Front", 0.0f, 0.0f, {128, 0, 0, 255}},
-                    TintCase{"Back", 0.0f, 180.0f, {128, 0, 0, 255}},
-                    TintCase{"Left", 0.0f, 90.0f, {0, 128, 0, 255}},
-                    TintCase{"Right", 0.0f, 270.0f, {0, 128, 0, 255}},
-                    TintCase{"Top", 90.0f, 0.0f, {0, 0, 128, 255}},
-                    TintCase{"Bottom", 270.0f, 0.0f, {0, 0, 128, 255}}),
-    [](const testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faces, TintTest,
+                         testing::Values(TintCase{"Front", 0.0f, 0.0f, {128, 0, 0, 255}},
+                                         TintCase{"Back", 0.0f, 180.0f, {128, 0, 0, 255}},
+                                         TintCase{"Left", 0.0f, 90.0f, {0, 128, 0, 255}},
+                                         TintCase{"Right", 0.0f, 270.0f, {0, 128, 0, 255}},
+                                         TintCase{"Top", 90.0f, 0.0f, {0, 0, 128, 255}},
+                                         TintCase{"Bottom", 270.0f, 0.0f, {0, 0, 128, 255}}),
+                         [](const testing::TestParamInfo<TintCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CommandsTest, LitFacesIgnoreTheirColours)
 {

@@ -66,8 +66,22 @@ TEST_F(CameraTest, PerspectiveOf45DegreesIsExactToTheBit)
     // Rounding the half-angle and its sine to single precision first puts the
     // cotangent one unit in the last place below cot 22.5 = 1 + sqrt 2.
     const float cot = std::nextafter(static_cast<float>(1.0 + std::sqrt(2.0)), 0.0f);
-    const Matrix expected = {cot, 0, 0, 0, 0, cot, 0, 0, 0, 0, static_cast<float>(-101.0 / 99.0),
-                             -1, 0, 0, static_cast<float>(-200.0 / 99.0), 0};
+    const Matrix expected = {cot,
+                             0,
+                             0,
+                             0,
+                             0,
+                             cot,
+                             0,
+                             0,
+                             0,
+                             0,
+                             static_cast<float>(-101.0 / 99.0),
+                             -1,
+                             0,
+                             0,
+                             static_cast<float>(-200.0 / 99.0),
+                             0};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(m[i], expected[i]) << "index " << i;
 }
@@ -85,8 +99,8 @@ TEST_P(PerspectiveGeneralTest, MatchesTheTextbookMatrix)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     perspective(c.fovy, c.aspect, c.zNear, c.zFar);
-    expectNear(current(GL_PROJECTION_MATRIX), expectedPerspective(c.fovy, c.aspect, c.zNear, c.zFar),
-               1e-5f);
+    expectNear(current(GL_PROJECTION_MATRIX),
+               expectedPerspective(c.fovy, c.aspect, c.zNear, c.zFar), 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PerspectiveGeneralTest,
@@ -119,7 +133,8 @@ TEST_P(PerspectiveDegenerateTest, LeavesTheCurrentMatrixUntouched)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PerspectiveDegenerateTest,
                          testing::Values(DegenerateCase{"NearEqualsFar", 45.0f, 1.0f, 5.0f, 5.0f},
-                                         DegenerateCase{"ZeroFieldOfView", 0.0f, 1.0f, 1.0f, 100.0f},
+                                         DegenerateCase{"ZeroFieldOfView", 0.0f, 1.0f, 1.0f,
+                                                        100.0f},
                                          DegenerateCase{"ZeroAspect", 45.0f, 0.0f, 1.0f, 100.0f}),
                          [](const testing::TestParamInfo<DegenerateCase>& info) {
                              return std::string(info.param.name);
@@ -166,24 +181,25 @@ TEST_P(LookAtSingularTest, GivesTheDegenerateMatrixWithoutComplaint)
     EXPECT_EQ(current(GL_MODELVIEW_MATRIX), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LookAtSingularTest,
-    testing::Values(
-        // A zero forward vector makes side and up zero too; the translation
-        // is still multiplied on, but by a zero rotation it vanishes.
-        SingularCase{"EyeOnTheCentre",
-                     {1.0f, 2.0f, 3.0f},
-                     {1.0f, 2.0f, 3.0f},
-                     {0.0f, 1.0f, 0.0f},
-                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
-        // Forward and up along one axis: their cross product cancels exactly,
-        // leaving only the viewing direction's row and the translation.
-        SingularCase{"UpAlongTheView",
-                     {0.0f, 0.0f, 5.0f},
-                     {0.0f, 0.0f, 0.0f},
-                     {0.0f, 0.0f, 1.0f},
-                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}}),
-    [](const testing::TestParamInfo<SingularCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LookAtSingularTest,
+                         testing::Values(
+                             // A zero forward vector makes side and up zero too; the translation
+                             // is still multiplied on, but by a zero rotation it vanishes.
+                             SingularCase{"EyeOnTheCentre",
+                                          {1.0f, 2.0f, 3.0f},
+                                          {1.0f, 2.0f, 3.0f},
+                                          {0.0f, 1.0f, 0.0f},
+                                          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+                             // Forward and up along one axis: their cross product cancels exactly,
+                             // leaving only the viewing direction's row and the translation.
+                             SingularCase{"UpAlongTheView",
+                                          {0.0f, 0.0f, 5.0f},
+                                          {0.0f, 0.0f, 0.0f},
+                                          {0.0f, 0.0f, 1.0f},
+                                          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}}),
+                         [](const testing::TestParamInfo<SingularCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct LookAtCase {
     Vec3 eye, center, up;
@@ -253,13 +269,13 @@ TEST_P(NormalizeTest, GivesTheSinglePrecisionUnitVector)
     EXPECT_EQ(v.z, GetParam().out.z);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NormalizeTest,
-    testing::Values(NormalizeCase{{3.0f, 4.0f, 0.0f}, {0.6f, 0.8f, 0.0f}},
-                    NormalizeCase{{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f}},
-                    NormalizeCase{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
-                    // squares below the smallest float make a zero length
-                    NormalizeCase{{1e-30f, 0.0f, 0.0f}, {1e-30f, 0.0f, 0.0f}}));
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTest,
+                         testing::Values(NormalizeCase{{3.0f, 4.0f, 0.0f}, {0.6f, 0.8f, 0.0f}},
+                                         NormalizeCase{{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f}},
+                                         NormalizeCase{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+                                         // squares below the smallest float make a zero length
+                                         NormalizeCase{{1e-30f, 0.0f, 0.0f},
+                                                       {1e-30f, 0.0f, 0.0f}}));
 
 TEST(CrossProductTest, FollowsTheRightHandRule)
 {

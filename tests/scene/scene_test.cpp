@@ -32,10 +32,9 @@ TEST_P(FrontFaceTest, IsACentredSquareOfThePredictedSize)
     const double first = c.width / 2.0 - halfSide, last = c.width / 2.0 + halfSide;
     const double bottom = c.height / 2.0 - halfSide, top = c.height / 2.0 + halfSide;
     // A pixel is covered when its centre is inside.
-    const Box expected = {static_cast<int>(std::ceil(first - 0.5)),
-                          static_cast<int>(std::ceil(bottom - 0.5)),
-                          static_cast<int>(std::floor(last - 0.5)),
-                          static_cast<int>(std::floor(top - 0.5))};
+    const Box expected = {
+        static_cast<int>(std::ceil(first - 0.5)), static_cast<int>(std::ceil(bottom - 0.5)),
+        static_cast<int>(std::floor(last - 0.5)), static_cast<int>(std::floor(top - 0.5))};
     const Box box = litBox(frame, width, height);
     EXPECT_NEAR(box.left, expected.left, 1);
     EXPECT_NEAR(box.right, expected.right, 1);

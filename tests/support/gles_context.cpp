@@ -22,9 +22,15 @@ void createGlesContext(int width, int height)
     ASSERT_NE(display, EGL_NO_DISPLAY);
     ASSERT_TRUE(eglInitialize(display, nullptr, nullptr));
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                       EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16, EGL_NONE};
+    // clang-format off
+    const EGLint configAttributes[] = {
+        EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+        EGL_DEPTH_SIZE, 16,
+        EGL_NONE,
+    };
+    // clang-format on
     EGLConfig config;
     EGLint count = 0;
     ASSERT_TRUE(eglChooseConfig(display, configAttributes, &config, 1, &count));

@@ -114,28 +114,28 @@ const auto noChange = nullptr;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ValidBitmapTest,
-    testing::Values(
-        ValidCase{"Square64", pattern(64, 64), RowOrder::bottomUp, noChange},
-        // Blue 0x10, green 0x20, red 0x30 on disk comes back 0x30, 0x20, 0x10.
-        ValidCase{"OnePixel", Image{1, 1, {{0x30, 0x20, 0x10}}}, RowOrder::bottomUp, noChange},
-        // Rows of these widths carry 1, 2, 3, 1 and 3 bytes of padding.
-        ValidCase{"Width1", pattern(1, 3), RowOrder::bottomUp, noChange},
-        ValidCase{"Width2", pattern(2, 3), RowOrder::bottomUp, noChange},
-        ValidCase{"Width3", pattern(3, 2), RowOrder::bottomUp, noChange},
-        ValidCase{"Width5", pattern(5, 4), RowOrder::bottomUp, noChange},
-        ValidCase{"Width127", pattern(127, 3), RowOrder::bottomUp, noChange},
-        ValidCase{"TopDown", pattern(5, 4), RowOrder::topDown, noChange},
-        ValidCase{"TopDownOneRow", pattern(6, 1), RowOrder::topDown, noChange},
-        ValidCase{"SizeImageZero", pattern(5, 3), RowOrder::bottomUp,
-                  [](std::vector<uint8_t>& b) { patchLe32(b, biSizeImage, 0); }},
-        // A larger header (here a V5 header) still begins with the 40 bytes
-        // the reader knows; the pixels start where bfOffBits says.
-        ValidCase{"LargerHeaderAndGap", pattern(4, 4), RowOrder::bottomUp,
-                  [](std::vector<uint8_t>& b) {
-                      patchLe32(b, biSize, 124);
-                      b.insert(b.begin() + headersEnd, 100, 0xEE);
-                      patchLe32(b, bfOffBits, headersEnd + 100);
-                  }}),
+    testing::Values(ValidCase{"Square64", pattern(64, 64), RowOrder::bottomUp, noChange},
+                    // Blue 0x10, green 0x20, red 0x30 on disk comes back 0x30, 0x20, 0x10.
+                    ValidCase{"OnePixel", Image{1, 1, {{0x30, 0x20, 0x10}}}, RowOrder::bottomUp,
+                              noChange},
+                    // Rows of these widths carry 1, 2, 3, 1 and 3 bytes of padding.
+                    ValidCase{"Width1", pattern(1, 3), RowOrder::bottomUp, noChange},
+                    ValidCase{"Width2", pattern(2, 3), RowOrder::bottomUp, noChange},
+                    ValidCase{"Width3", pattern(3, 2), RowOrder::bottomUp, noChange},
+                    ValidCase{"Width5", pattern(5, 4), RowOrder::bottomUp, noChange},
+                    ValidCase{"Width127", pattern(127, 3), RowOrder::bottomUp, noChange},
+                    ValidCase{"TopDown", pattern(5, 4), RowOrder::topDown, noChange},
+                    ValidCase{"TopDownOneRow", pattern(6, 1), RowOrder::topDown, noChange},
+                    ValidCase{"SizeImageZero", pattern(5, 3), RowOrder::bottomUp,
+                              [](std::vector<uint8_t>& b) { patchLe32(b, biSizeImage, 0); }},
+                    // A larger header (here a V5 header) still begins with the 40 bytes
+                    // the reader knows; the pixels start where bfOffBits says.
+                    ValidCase{"LargerHeaderAndGap", pattern(4, 4), RowOrder::bottomUp,
+                              [](std::vector<uint8_t>& b) {
+                                  patchLe32(b, biSize, 124);
+                                  b.insert(b.begin() + headersEnd, 100, 0xEE);
+                                  patchLe32(b, bfOffBits, headersEnd + 100);
+                              }}),
     [](const testing::TestParamInfo<ValidCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"OffsetAtMaximum",
                     [](std::vector<uint8_t>& b) { patchLe32(b, bfOffBits, UINT32_MAX); }, true},
         RefusedCase{"CoreHeader", [](std::vector<uint8_t>& b) { patchLe32(b, biSize, 12); }, true},
-        RefusedCase{"EightBits", [](std::vector<uint8_t>& b) { patchLe16(b, biBitCount, 8); }, true},
+        RefusedCase{"EightBits", [](std::vector<uint8_t>& b) { patchLe16(b, biBitCount, 8); },
+                    true},
         RefusedCase{"ThirtyTwoBits", [](std::vector<uint8_t>& b) { patchLe16(b, biBitCount, 32); },
                     true},
         RefusedCase{"RunLengthEncoded",
@@ -189,9 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BitFields", [](std::vector<uint8_t>& b) { patchLe32(b, biCompression, 3); },
                     true},
         RefusedCase{"ZeroWidth", [](std::vector<uint8_t>& b) { patchLe32(b, biWidth, 0); }, true},
-        RefusedCase{"NegativeWidth",
-                    [](std::vector<uint8_t>& b) { patchLe32(b, biWidth, static_cast<uint32_t>(-5)); },
-                    true},
+        RefusedCase{
+            "NegativeWidth",
+            [](std::vector<uint8_t>& b) { patchLe32(b, biWidth, static_cast<uint32_t>(-5)); },
+            true},
         RefusedCase{"ZeroHeight", [](std::vector<uint8_t>& b) { patchLe32(b, biHeight, 0); }, true},
         RefusedCase{"MostNegativeHeight",
                     [](std::vector<uint8_t>& b) { patchLe32(b, biHeight, 0x80000000u); }, true},

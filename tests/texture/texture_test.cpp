@@ -107,7 +107,8 @@ TEST_F(TextureTest, MissingBitmapShowsBothBoxesAndMakesNoTexture)
     removeFixture("vemi.bmp");
     createGlesContext(16, 16);
     EXPECT_FALSE(initScene());
-    EXPECT_EQ(shownBoxes, (std::vector<std::string>{"Can't Find Bitmap", "Error loading textures"}));
+    EXPECT_EQ(shownBoxes,
+              (std::vector<std::string>{"Can't Find Bitmap", "Error loading textures"}));
     EXPECT_EQ(genTexturesCalls, 0);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
