@@ -5,6 +5,7 @@
 #include "scene/scene.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/support/toolkit_double.h"
+#include "tests/support/named_case.h"
 
 #include "platform/gles.h"
 
@@ -77,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKeyTest,
                                          GLUT_KEY_END, GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN,
                                          GLUT_KEY_INSERT));
 
-struct TintCase {
-    const char* name;
+struct TintCase : NamedCase {
     float xrot, yrot;
     Pixel tint;
 };
@@ -107,9 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, TintTest,
                                          TintCase{"Right", 0.0f, 270.0f, {0, 128, 0, 255}},
                                          TintCase{"Top", 90.0f, 0.0f, {0, 0, 128, 255}},
                                          TintCase{"Bottom", 270.0f, 0.0f, {0, 0, 128, 255}}),
-                         [](const testing::TestParamInfo<TintCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 TEST_F(CommandsTest, LitFacesIgnoreTheirColours)
 {

@@ -4,11 +4,13 @@
 #include "camera/matrix.h"
 
 #include "tests/support/gles_context.h"
+#include "tests/support/named_case.h"
 
 #include <GLES/gl.h>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -90,6 +92,12 @@ struct PerspectiveCase {
     float fovy, aspect, zNear, zFar;
 };
 
+std::ostream& operator<<(std::ostream& out, const PerspectiveCase& c)
+{
+    return out << "fovy " << c.fovy << ", aspect " << c.aspect << ", depth " << c.zNear << " to "
+               << c.zFar;
+}
+
 class PerspectiveGeneralTest : public CameraTest,
                                public testing::WithParamInterface<PerspectiveCase> {};
 
@@ -112,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerspectiveGeneralTest,
                                          // far before near mirrors the depth range
                                          PerspectiveCase{45.0f, 1.0f, 10.0f, 1.0f}));
 
-struct DegenerateCase {
-    const char* name;
+struct DegenerateCase : NamedCase {
     float fovy, aspect, zNear, zFar;
 };
 
@@ -136,9 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerspectiveDegenerateTest,
                                          DegenerateCase{"ZeroFieldOfView", 0.0f, 1.0f, 1.0f,
                                                         100.0f},
                                          DegenerateCase{"ZeroAspect", 45.0f, 0.0f, 1.0f, 100.0f}),
-                         [](const testing::TestParamInfo<DegenerateCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 TEST_F(CameraTest, FullTurnFieldOfViewIsNotCaught)
 {
@@ -163,8 +168,7 @@ TEST_F(CameraTest, LookAtFromThreeUnitsOutIsATranslationOnly)
     EXPECT_EQ(current(GL_MODELVIEW_MATRIX), expected);
 }
 
-struct SingularCase {
-    const char* name;
+struct SingularCase : NamedCase {
     float eye[3], center[3], up[3];
     Matrix expected;
 };
@@ -197,13 +201,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LookAtSingularTest,
                                           {0.0f, 0.0f, 0.0f},
                                           {0.0f, 0.0f, 1.0f},
                                           {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}}),
-                         [](const testing::TestParamInfo<SingularCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 struct LookAtCase {
     Vec3 eye, center, up;
 };
+
+std::string text(const Vec3& v)
+{
+    std::ostringstream out;
+    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return out.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const LookAtCase& c)
+{
+    return out << "eye " << text(c.eye) << ", centre " << text(c.center) << ", up " << text(c.up);
+}
 
 // gluLookAt's matrix, worked out in double precision.
 Matrix expectedLookAt(const LookAtCase& c)
@@ -257,6 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct NormalizeCase {
     Vec3 in, out;
 };
+
+std::ostream& operator<<(std::ostream& out, const NormalizeCase& c)
+{
+    return out << text(c.in);
+}
 
 class NormalizeTest : public testing::TestWithParam<NormalizeCase> {};
 

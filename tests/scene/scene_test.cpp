@@ -5,6 +5,7 @@
 
 #include "tests/support/scene_fixture.h"
 #include "tests/support/toolkit_double.h"
+#include "tests/support/named_case.h"
 
 #include <GLES/gl.h>
 #include <array>
@@ -12,8 +13,7 @@
 
 namespace {
 
-struct WindowCase {
-    const char* name;
+struct WindowCase : NamedCase {
     int width, height;
 };
 
@@ -51,9 +51,7 @@ TEST_P(FrontFaceTest, IsACentredSquareOfThePredictedSize)
 INSTANTIATE_TEST_SUITE_P(Windows, FrontFaceTest,
                          testing::Values(WindowCase{"Qvga", 240, 320}, WindowCase{"Wide", 640, 360},
                                          WindowCase{"Square", 300, 300}),
-                         [](const testing::TestParamInfo<WindowCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 // With lighting off and a white texture, each face shows its own colour:
 // red front and back, green left and right, blue top and bottom.
@@ -77,8 +75,7 @@ int coloursShown(const std::vector<Pixel>& frame)
     return shown;
 }
 
-struct TurnCase {
-    const char* name;
+struct TurnCase : NamedCase {
     float xrot, yrot;
     int facesShown;
 };
@@ -112,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, CullingTest,
                                          TurnCase{"TopAndFront", 40.0f, 0.0f, red | blue},
                                          TurnCase{"ThreeFaces", 30.0f, 45.0f, red | green | blue},
                                          TurnCase{"BottomOnly", 270.0f, 0.0f, blue}),
-                         [](const testing::TestParamInfo<TurnCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)
 {

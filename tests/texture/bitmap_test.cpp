@@ -5,6 +5,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/message_box_double.h"
+#include "tests/support/named_case.h"
 
 #include <algorithm>
 #include <climits>
@@ -83,8 +84,7 @@ protected:
     BITMAPINFOHEADER info;
 };
 
-struct ValidCase {
-    const char* name;
+struct ValidCase : NamedCase {
     Image image;
     RowOrder order;
     std::function<void(std::vector<uint8_t>&)> change; // applied to the encoded file
@@ -136,10 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   b.insert(b.begin() + headersEnd, 100, 0xEE);
                                   patchLe32(b, bfOffBits, headersEnd + 100);
                               }}),
-    [](const testing::TestParamInfo<ValidCase>& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
-struct RefusedCase {
-    const char* name;
+struct RefusedCase : NamedCase {
     std::function<void(std::vector<uint8_t>&)> change; // applied to a valid 5 x 3 file
     bool infoWritten;
 };
@@ -213,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                         patchLe32(b, biHeight, 1);
                     },
                     true}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 TEST_F(BitmapTest, MissingFileShowsCantFindBitmap)
 {
