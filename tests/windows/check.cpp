@@ -1,0 +1,75 @@
+// The check harness: failures are counted per case, from any thread, and
+// reported as they happen.
+#include "tests/windows/check.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+static volatile LONG failures;
+
+void failCheck(const std::string& what, const char* file, int line)
+{
+    InterlockedIncrement(&failures);
+    std::printf("%s:%d: failed: %s\n", file, line, what.c_str());
+    std::fflush(stdout);
+}
+
+std::string show(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (const unsigned char c : bytes) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+std::string show(const std::wstring& text)
+{
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &utf8[0], size, nullptr, nullptr);
+    return "L\"" + utf8 + "\"";
+}
+
+std::string show(long long number)
+{
+    return std::to_string(number);
+}
+
+int runTestCases(const TestCase* cases, size_t count, int argc, char** argv)
+{
+    const char* only = argc > 1 ? argv[1] : nullptr;
+    int passed = 0;
+    int failed = 0;
+    bool found = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (only && std::strcmp(only, cases[i].name) != 0)
+            continue;
+        found = true;
+        const LONG before = failures;
+        cases[i].run();
+        const bool ok = failures == before;
+        std::printf("%s %s\n", ok ? "PASS" : "FAIL", cases[i].name);
+        ++(ok ? passed : failed);
+    }
+    if (only && !found) {
+        std::printf("no test case named %s\n", only);
+        ++failed;
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}

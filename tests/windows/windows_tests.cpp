@@ -1,0 +1,432 @@
+// The Windows tests, run under Wine: the entry adapter through the probe
+// program, started the way the system starts a program, and the platform
+// layer's folder and error box.
+#include "platform/message_box.h"
+#include "tests/windows/check.h"
+#include "tests/windows/test_support.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+// What the recording main returns, and so the probe's exit code when main is
+// reached.
+static const DWORD probeExitCode = 42;
+// Long enough for a slow machine; a hung probe or box fails instead of
+// stalling the run.
+static const DWORD waitLimit = 20000;
+
+// Spaces, and letters beyond ASCII that the Western code page has; its € is
+// where that page and Latin-1 differ.
+static const wchar_t oddFolderName[] = L"Ordner mit Leerzeichen äöü €";
+
+// Everything the tests make goes under runs\ beside the driver; each test
+// lays out what it needs over whatever an earlier run left there.
+static std::wstring workFolder()
+{
+    const std::wstring folder = driverFolder() + L"runs\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+static std::wstring recordPath()
+{
+    return workFolder() + L"record.txt";
+}
+
+// A folder made of the given names, one inside the other, under the work
+// folder; the result has no trailing backslash.
+static std::wstring makeFolder(const std::vector<std::wstring>& names)
+{
+    std::wstring folder = workFolder();
+    folder.pop_back();
+    for (const std::wstring& name : names) {
+        folder += L"\\" + name;
+        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            failCheck("cannot make " + show(folder), __FILE__, __LINE__);
+    }
+    return folder;
+}
+
+// Copies the probe into the folder, with a small bitmap beside it or none;
+// the result is the copy's full path.
+static std::wstring placeProbe(const std::wstring& folder, bool withBitmap)
+{
+    const std::wstring probe = folder + L"\\entry-probe.exe";
+    if (!CopyFileW((driverFolder() + L"entry-probe.exe").c_str(), probe.c_str(), FALSE))
+        failCheck("cannot copy the probe to " + show(probe), __FILE__, __LINE__);
+    const std::wstring bitmap = folder + L"\\vemi.bmp";
+    DeleteFileW(bitmap.c_str());
+    if (withBitmap && !writeBytes(bitmap, testBitmap()))
+        failCheck("cannot write " + show(bitmap), __FILE__, __LINE__);
+    return probe;
+}
+
+static void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Starts the program with the command line the system would build for
+// `program arguments`, and waits for its exit code. This thread's windows
+// keep answering meanwhile: bringing one of them to the front is carried out
+// through their messages.
+static DWORD runProgram(const std::wstring& program, const std::wstring& arguments)
+{
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+        return ~DWORD(0);
+    }
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= waitLimit) {
+            failCheck("still running: " + show(commandLine), __FILE__, __LINE__);
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            break;
+        }
+        if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, waitLimit - elapsed,
+                                      QS_ALLINPUT) == WAIT_OBJECT_0)
+            break;
+        pumpMessages();
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode;
+}
+
+// What the recording main wrote down; present is false when main never ran.
+struct Record {
+    bool present = false;
+    std::string argc;
+    std::vector<std::string> argv;
+    std::string argvEnd;
+    std::string folder;
+    std::string bitmap;
+};
+
+static std::string decodeBytes(const std::string& value)
+{
+    if (value.compare(0, 4, "hex:") != 0)
+        return value;
+    std::string bytes;
+    for (size_t i = 4; i + 1 < value.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(value.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+static Record readRecord()
+{
+    Record record;
+    FILE* file = _wfopen(recordPath().c_str(), L"rb");
+    if (!file)
+        return record;
+    record.present = true;
+    char line[65536];
+    while (std::fgets(line, sizeof line, file)) {
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        const size_t equals = text.find('=');
+        const std::string key = text.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : text.substr(equals + 1);
+        if (key == "argc")
+            record.argc = value;
+        else if (key == "argv")
+            record.argv.push_back(decodeBytes(value));
+        else if (key == "argvEnd")
+            record.argvEnd = value;
+        else if (key == "folder")
+            record.folder = decodeBytes(value);
+        else if (key == "bitmap")
+            record.bitmap = value;
+    }
+    std::fclose(file);
+    return record;
+}
+
+// Runs the probe once and hands back what its main saw, checking on the way
+// that the adapter reached main and returned main's result.
+static Record runProbe(const std::wstring& probe, const std::wstring& arguments)
+{
+    DeleteFileW(recordPath().c_str());
+    CHECK_EQ(runProgram(probe, arguments), probeExitCode);
+    const Record record = readRecord();
+    CHECK(record.present);
+    return record;
+}
+
+static void emptyCommandLine()
+{
+    // The runtime skips the blanks after the program's name, so a command
+    // line of blanks reaches the adapter empty.
+    const std::wstring probe = placeProbe(makeFolder({oddFolderName}), false);
+    for (const wchar_t* arguments : {L"", L"   "}) {
+        const Record record = runProbe(probe, arguments);
+        CHECK_EQ(record.argc, std::string("1"));
+        CHECK_EQ(record.argv.size(), 1u);
+        CHECK_EQ(record.argvEnd, std::string("null"));
+    }
+}
+
+static void commandLineKeptWhole()
+{
+    const std::wstring probe = placeProbe(makeFolder({oddFolderName}), false);
+    const wchar_t* const commandLines[] = {
+        L"two words",
+        L"\"quoted words\" and  two spaces",
+        L"-geometry 240x320 -display :0",
+        L"tab\tinside, and a trailing blank ",
+        L"Grüße \"für €\"",
+    };
+    for (const wchar_t* commandLine : commandLines) {
+        const Record record = runProbe(probe, commandLine);
+        CHECK_EQ(record.argc, std::string("2"));
+        CHECK_EQ(record.argv.size(), 2u);
+        if (record.argv.size() == 2)
+            CHECK_EQ(fromCodePage(record.argv[1]), std::wstring(commandLine));
+        CHECK_EQ(record.argvEnd, std::string("null"));
+    }
+}
+
+static void argv0IsFullPath()
+{
+    const std::vector<std::vector<std::wstring>> folders = {
+        {L"plain"},
+        {oddFolderName},
+        {oddFolderName, L"und noch ein Ordner ß"},
+    };
+    for (const std::vector<std::wstring>& folder : folders) {
+        const std::wstring probe = placeProbe(makeFolder(folder), false);
+        const Record record = runProbe(probe, L"two words");
+        CHECK(!record.argv.empty());
+        if (!record.argv.empty())
+            CHECK_EQ(fromCodePage(record.argv[0]), probe);
+    }
+}
+
+// A top-level window of the given class, shown, standing in for the
+// toolkit's window or for some other program's.
+static HWND openWindow(const wchar_t* className)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    const HWND window =
+        CreateWindowW(className, className, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150,
+                      nullptr, nullptr, windowClass.hInstance, nullptr);
+    pumpMessages();
+    return window;
+}
+
+// Gives the system a moment to carry out a change of foreground window.
+static HWND foregroundAfterMessages(HWND expected)
+{
+    for (int i = 0; i < 50 && GetForegroundWindow() != expected; ++i) {
+        pumpMessages();
+        Sleep(20);
+    }
+    return GetForegroundWindow();
+}
+
+static void secondStartBringsRunningWindowForward()
+{
+    const std::wstring probe = placeProbe(makeFolder({oddFolderName}), false);
+    const HWND running = openWindow(L"GLUT|ES");
+    const HWND other = openWindow(L"another program");
+    CHECK(running != nullptr);
+    CHECK(other != nullptr);
+    SetForegroundWindow(other);
+    CHECK(foregroundAfterMessages(other) == other);
+
+    DeleteFileW(recordPath().c_str());
+    CHECK_EQ(runProgram(probe, L"two words"), 0u);
+    CHECK(!readRecord().present);
+    CHECK(foregroundAfterMessages(running) == running);
+
+    DestroyWindow(other);
+    DestroyWindow(running);
+    pumpMessages();
+}
+
+static void executableFolderOpensBitmap()
+{
+    const std::wstring folder = makeFolder({oddFolderName});
+    const std::wstring probe = placeProbe(folder, true);
+    Record record = runProbe(probe, L"");
+    CHECK(!record.folder.empty() && record.folder.back() == '\\');
+    CHECK_EQ(fromCodePage(record.folder), folder + L"\\");
+    CHECK_EQ(record.bitmap, std::string("4x2 ") + testBitmapFirstPixel);
+
+    // Without the file beside it the same path opens nothing, so the check
+    // above did find the file.
+    placeProbe(folder, false);
+    record = runProbe(probe, L"");
+    CHECK_EQ(record.bitmap, std::string("unopened"));
+}
+
+static void folderOutsideCodePage()
+{
+    // The Western code page lacks these letters. It writes the first two
+    // names as '?'s, and would write the last, left to its best fit, as
+    // "Lódz": the folder beside it, which holds a bitmap of its own.
+    const std::vector<std::wstring> names = {L"папка", L"文件夹", L"Łódź"};
+    placeProbe(makeFolder({L"Lódz"}), true);
+    for (const std::wstring& name : names) {
+        const std::wstring folder = makeFolder({name});
+        const std::wstring probe = placeProbe(folder, true);
+        const Record record = runProbe(probe, L"");
+        if (GetACP() == CP_UTF8) {
+            // UTF-8 holds every name, so here the name has to come through.
+            CHECK_EQ(fromCodePage(record.folder), folder + L"\\");
+            CHECK_EQ(record.bitmap, std::string("4x2 ") + testBitmapFirstPixel);
+            continue;
+        }
+        // The folder is unknown, and the reader reports a missing bitmap.
+        CHECK_EQ(record.folder, std::string());
+        CHECK_EQ(record.bitmap, std::string("unopened"));
+    }
+}
+
+// The box is watched from a second thread, as a person would see it: found
+// by its caption, looked over, and dismissed with a click on OK.
+struct BoxWatch {
+    std::wstring text;
+    DWORD boxThread;
+    volatile LONG pressed;
+    volatile LONG returned;
+};
+
+static BOOL CALLBACK collectButton(HWND child, LPARAM buttons)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (lstrcmpiW(className, L"Button") == 0)
+        reinterpret_cast<std::vector<HWND>*>(buttons)->push_back(child);
+    return TRUE;
+}
+
+static std::wstring windowText(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+static void clickOn(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof click[0]);
+}
+
+// A box left up would hold the test up for good, so a watch that cannot
+// press OK ends the test program.
+static void abandonBox(const char* why, int line)
+{
+    failCheck(why, __FILE__, line);
+    std::printf("0 passed, 1 failed\n");
+    std::fflush(stdout);
+    ExitProcess(1);
+}
+
+static DWORD WINAPI watchBox(void* parameter)
+{
+    BoxWatch& watch = *static_cast<BoxWatch*>(parameter);
+    HWND box = nullptr;
+    // The box exists a moment before it is shown.
+    for (DWORD waited = 0; !box && waited < waitLimit; waited += 50) {
+        box = FindWindowW(L"#32770", L"Error");
+        if (!box || !IsWindowVisible(box)) {
+            box = nullptr;
+            Sleep(50);
+        }
+    }
+    if (!box)
+        abandonBox("no box captioned \"Error\" came up", __LINE__);
+    CHECK_EQ(GetWindowThreadProcessId(box, nullptr), watch.boxThread);
+    CHECK(GetWindow(box, GW_OWNER) == nullptr);
+    // A message box's text is the static control of the fixed id 0xFFFF.
+    CHECK_EQ(windowText(GetDlgItem(box, 0xFFFF)), watch.text);
+    std::vector<HWND> buttons;
+    EnumChildWindows(box, collectButton, reinterpret_cast<LPARAM>(&buttons));
+    CHECK_EQ(buttons.size(), 1u);
+    if (buttons.empty())
+        abandonBox("the box has no button", __LINE__);
+    CHECK_EQ(GetDlgCtrlID(buttons[0]), IDOK);
+    CHECK_EQ(windowText(buttons[0]), std::wstring(L"OK"));
+
+    Sleep(300);
+    CHECK(!watch.returned);
+    InterlockedExchange(&watch.pressed, 1);
+    clickOn(buttons[0]);
+    for (DWORD waited = 0; !watch.returned; waited += 50) {
+        if (waited >= waitLimit)
+            abandonBox("the box stayed up after OK was clicked", __LINE__);
+        Sleep(50);
+    }
+    return 0;
+}
+
+static void errorBoxWaitsForOk()
+{
+    CHECK(FindWindowW(L"#32770", L"Error") == nullptr);
+    // Text beyond ASCII shows that the narrow text arrives whole in UTF-16.
+    BoxWatch watch;
+    watch.text = L"Datei für € fehlt";
+    watch.boxThread = GetCurrentThreadId();
+    watch.pressed = 0;
+    watch.returned = 0;
+    const std::string text = toCodePage(watch.text);
+    CHECK(!text.empty());
+
+    const HANDLE watcher = CreateThread(nullptr, 0, watchBox, &watch, 0, nullptr);
+    showErrorBox(text.c_str());
+    InterlockedExchange(&watch.returned, 1);
+    WaitForSingleObject(watcher, INFINITE);
+    CloseHandle(watcher);
+
+    CHECK(watch.pressed);
+    CHECK(FindWindowW(L"#32770", L"Error") == nullptr);
+}
+
+// The names are those ctest runs one by one (see CMakeLists.txt).
+static const TestCase testCases[] = {
+    {"empty-command-line", emptyCommandLine},
+    {"command-line-kept-whole", commandLineKeptWhole},
+    {"argv0-full-path", argv0IsFullPath},
+    {"second-start", secondStartBringsRunningWindowForward},
+    {"executable-folder", executableFolderOpensBitmap},
+    {"folder-outside-code-page", folderOutsideCodePage},
+    {"folder-longer-than-max-path", folderLongerThanMaxPath},
+    {"error-box", errorBoxWaitsForOk},
+};
+
+int main(int argc, char** argv)
+{
+    std::printf("ANSI code page %u\n", GetACP());
+    SetEnvironmentVariableW(L"ENTRY_RECORD", recordPath().c_str());
+    return runTestCases(testCases, sizeof testCases / sizeof testCases[0], argc, argv);
+}
