@@ -3,9 +3,9 @@
 #include "app/commands.h"
 
 #include "scene/scene.h"
+#include "tests/support/named_case.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/support/toolkit_double.h"
-#include "tests/support/named_case.h"
 
 #include "platform/gles.h"
 
@@ -101,12 +101,12 @@ TEST_P(TintTest, UnlitFacesTakeTheirPairsColourTimesTheTexture)
 
 // Each turn brings one face square to the eye.
 INSTANTIATE_TEST_SUITE_P(Faces, TintTest,
-                         testing::Values(TintCase{"Front", 0.0f, 0.0f, {128, 0, 0, 255}},
-                                         TintCase{"Back", 0.0f, 180.0f, {128, 0, 0, 255}},
-                                         TintCase{"Left", 0.0f, 90.0f, {0, 128, 0, 255}},
-                                         TintCase{"Right", 0.0f, 270.0f, {0, 128, 0, 255}},
-                                         TintCase{"Top", 90.0f, 0.0f, {0, 0, 128, 255}},
-                                         TintCase{"Bottom", 270.0f, 0.0f, {0, 0, 128, 255}}),
+                         testing::Values(TintCase{{"Front"}, 0.0f, 0.0f, {128, 0, 0, 255}},
+                                         TintCase{{"Back"}, 0.0f, 180.0f, {128, 0, 0, 255}},
+                                         TintCase{{"Left"}, 0.0f, 90.0f, {0, 128, 0, 255}},
+                                         TintCase{{"Right"}, 0.0f, 270.0f, {0, 128, 0, 255}},
+                                         TintCase{{"Top"}, 90.0f, 0.0f, {0, 0, 128, 255}},
+                                         TintCase{{"Bottom"}, 270.0f, 0.0f, {0, 0, 128, 255}}),
                          testing::PrintToStringParamName());
 
 TEST_F(CommandsTest, LitFacesIgnoreTheirColours)

@@ -139,10 +139,10 @@ TEST_P(PerspectiveDegenerateTest, LeavesTheCurrentMatrixUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PerspectiveDegenerateTest,
-                         testing::Values(DegenerateCase{"NearEqualsFar", 45.0f, 1.0f, 5.0f, 5.0f},
-                                         DegenerateCase{"ZeroFieldOfView", 0.0f, 1.0f, 1.0f,
-                                                        100.0f},
-                                         DegenerateCase{"ZeroAspect", 45.0f, 0.0f, 1.0f, 100.0f}),
+                         testing::Values(DegenerateCase{{"NearEqualsFar"}, 45.0f, 1.0f, 5.0f, 5.0f},
+                                         DegenerateCase{
+                                             {"ZeroFieldOfView"}, 0.0f, 1.0f, 1.0f, 100.0f},
+                                         DegenerateCase{{"ZeroAspect"}, 45.0f, 0.0f, 1.0f, 100.0f}),
                          testing::PrintToStringParamName());
 
 TEST_F(CameraTest, FullTurnFieldOfViewIsNotCaught)
@@ -189,14 +189,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LookAtSingularTest,
                          testing::Values(
                              // A zero forward vector makes side and up zero too; the translation
                              // is still multiplied on, but by a zero rotation it vanishes.
-                             SingularCase{"EyeOnTheCentre",
+                             SingularCase{{"EyeOnTheCentre"},
                                           {1.0f, 2.0f, 3.0f},
                                           {1.0f, 2.0f, 3.0f},
                                           {0.0f, 1.0f, 0.0f},
                                           {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
                              // Forward and up along one axis: their cross product cancels exactly,
                              // leaving only the viewing direction's row and the translation.
-                             SingularCase{"UpAlongTheView",
+                             SingularCase{{"UpAlongTheView"},
                                           {0.0f, 0.0f, 5.0f},
                                           {0.0f, 0.0f, 0.0f},
                                           {0.0f, 0.0f, 1.0f},

@@ -3,9 +3,9 @@
 // projection a zero-width window keeps.
 #include "scene/scene.h"
 
+#include "tests/support/named_case.h"
 #include "tests/support/scene_fixture.h"
 #include "tests/support/toolkit_double.h"
-#include "tests/support/named_case.h"
 
 #include <GLES/gl.h>
 #include <array>
@@ -49,8 +49,9 @@ TEST_P(FrontFaceTest, IsACentredSquareOfThePredictedSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FrontFaceTest,
-                         testing::Values(WindowCase{"Qvga", 240, 320}, WindowCase{"Wide", 640, 360},
-                                         WindowCase{"Square", 300, 300}),
+                         testing::Values(WindowCase{{"Qvga"}, 240, 320},
+                                         WindowCase{{"Wide"}, 640, 360},
+                                         WindowCase{{"Square"}, 300, 300}),
                          testing::PrintToStringParamName());
 
 // With lighting off and a white texture, each face shows its own colour:
@@ -102,13 +103,13 @@ TEST_P(CullingTest, LeavesExactlyTheFacesTurnedToTheEye)
 // Positive turns about Y bring the left face round to the eye, and positive
 // turns about X the top face.
 INSTANTIATE_TEST_SUITE_P(Turns, CullingTest,
-                         testing::Values(TurnCase{"None", 0.0f, 0.0f, red},
-                                         TurnCase{"BackToTheEye", 0.0f, 180.0f, red},
-                                         TurnCase{"LeftAndFront", 0.0f, 40.0f, red | green},
-                                         TurnCase{"RightAndFront", 0.0f, 320.0f, red | green},
-                                         TurnCase{"TopAndFront", 40.0f, 0.0f, red | blue},
-                                         TurnCase{"ThreeFaces", 30.0f, 45.0f, red | green | blue},
-                                         TurnCase{"BottomOnly", 270.0f, 0.0f, blue}),
+                         testing::Values(TurnCase{{"None"}, 0.0f, 0.0f, red},
+                                         TurnCase{{"BackToTheEye"}, 0.0f, 180.0f, red},
+                                         TurnCase{{"LeftAndFront"}, 0.0f, 40.0f, red | green},
+                                         TurnCase{{"RightAndFront"}, 0.0f, 320.0f, red | green},
+                                         TurnCase{{"TopAndFront"}, 40.0f, 0.0f, red | blue},
+                                         TurnCase{{"ThreeFaces"}, 30.0f, 45.0f, red | green | blue},
+                                         TurnCase{{"BottomOnly"}, 270.0f, 0.0f, blue}),
                          testing::PrintToStringParamName());
 
 TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)
