@@ -35,11 +35,3 @@ HEADLESS_PACKAGES=(xvfb xauth)
 # The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input.
 TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 
-# free_display: prints a display number no X server is using.
-free_display() {
-    local n
-    for n in $(seq 90 199); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-    done
-    return 1
-}

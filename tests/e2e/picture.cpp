@@ -1,0 +1,121 @@
+// Screenshot measures. Darker pixels than the threshold below are left out:
+// the background, and the dark centre of the corner mark, whose hue means
+// nothing.
+#include "tests/e2e/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+static const int foregroundLevel = 40;
+
+static bool isForeground(const Pixel& p)
+{
+    return std::max({p.r, p.g, p.b}) >= foregroundLevel;
+}
+
+std::vector<Pixel> foregroundPixels(const Image& image)
+{
+    std::vector<Pixel> found;
+    std::copy_if(image.pixels.begin(), image.pixels.end(), std::back_inserter(found), isForeground);
+    return found;
+}
+
+template <typename Test> static double share(const std::vector<Pixel>& pixels, Test test)
+{
+    if (pixels.empty())
+        return 0.0;
+    return static_cast<double>(std::count_if(pixels.begin(), pixels.end(), test)) /
+           static_cast<double>(pixels.size());
+}
+
+double singleChannelShare(const std::vector<Pixel>& pixels)
+{
+    return share(pixels, [](const Pixel& p) {
+        int channels[3] = {p.r, p.g, p.b};
+        std::sort(channels, channels + 3);
+        return channels[1] * 10 < channels[2];
+    });
+}
+
+double nearWhiteShare(const std::vector<Pixel>& pixels)
+{
+    return share(pixels, [](const Pixel& p) {
+        const int low = std::min({p.r, p.g, p.b});
+        const int high = std::max({p.r, p.g, p.b});
+        return low >= 170 && high - low <= 40;
+    });
+}
+
+// Hue in degrees, or a negative value for greys too pale to have one.
+static float hueOf(const Pixel& p)
+{
+    const float r = p.r / 255.0f, g = p.g / 255.0f, b = p.b / 255.0f;
+    const float high = std::max({r, g, b}), low = std::min({r, g, b});
+    const float chroma = high - low;
+    if (chroma < 0.3f * high)
+        return -1.0f;
+    float hue;
+    if (high == r)
+        hue = 60.0f * std::fmod((g - b) / chroma + 6.0f, 6.0f);
+    else if (high == g)
+        hue = 60.0f * ((b - r) / chroma + 2.0f);
+    else
+        hue = 60.0f * ((r - g) / chroma + 4.0f);
+    return hue;
+}
+
+double hueShare(const std::vector<Pixel>& pixels, float from, float to)
+{
+    return share(pixels, [=](const Pixel& p) {
+        const float hue = hueOf(p);
+        if (hue < 0.0f)
+            return false;
+        return from <= to ? hue >= from && hue < to : hue >= from || hue < to;
+    });
+}
+
+Centre foregroundCentre(const Image& image)
+{
+    double sumX = 0.0, sumY = 0.0;
+    size_t count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (isForeground(image.pixels[static_cast<size_t>(y) * image.width + x])) {
+                sumX += x + 0.5;
+                sumY += y + 0.5;
+                ++count;
+            }
+    if (count == 0)
+        return {-1.0, -1.0};
+    return {sumX / count / image.width, sumY / count / image.height};
+}
+
+static uint32_t packed(const Pixel& p)
+{
+    return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+}
+
+int inkWidth(const Image& image, int top, int bottom)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, image.height);
+    std::map<uint32_t, size_t> counts;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width; ++x)
+            ++counts[packed(image.pixels[static_cast<size_t>(y) * image.width + x])];
+    if (counts.empty())
+        return 0;
+    const uint32_t background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    int first = image.width, last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (packed(image.pixels[static_cast<size_t>(y) * image.width + x]) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last < first ? 0 : last - first + 1;
+}

@@ -1,0 +1,33 @@
+// Measures on screenshots that tell what the cube shows, whatever angle it
+// has turned to.
+#pragma once
+
+#include "tests/e2e/x11_driver.h"
+
+#include <vector>
+
+// The pixels brighter than the black background: the cube, and whatever
+// else lies on top of the window.
+std::vector<Pixel> foregroundPixels(const Image& image);
+
+// The share of pixels lit in one channel alone, the other two under a
+// tenth of it: faces tinted pure red, green or blue.
+double singleChannelShare(const std::vector<Pixel>& pixels);
+
+// The share of near-white pixels: the arrow and the corner mark.
+double nearWhiteShare(const std::vector<Pixel>& pixels);
+
+// The share of clearly coloured pixels whose hue lies in [from, to)
+// degrees; a range may wrap past 360.
+double hueShare(const std::vector<Pixel>& pixels, float from, float to);
+
+// The mean position of the foreground, as fractions of the image's size.
+struct Centre {
+    double x, y;
+};
+Centre foregroundCentre(const Image& image);
+
+// How many columns, from the first to the last, hold pixels that differ
+// from the most common colour in rows [top, bottom): the width of a line of
+// text drawn on a plain background.
+int inkWidth(const Image& image, int top, int bottom);

@@ -1,0 +1,101 @@
+// The end-to-end fixture. Whatever a test leaves running is ended here, and
+// a failing test shows what the program printed.
+#include "tests/e2e/program_fixture.h"
+
+#include "tests/e2e/picture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+const char* const mainTitle = "17 - Texture Mapping";
+const Timeout windowTimeout = std::chrono::seconds(30);
+const Timeout exitTimeout = std::chrono::seconds(15);
+
+// Room for the window, for a menu opened near its corner and for the error
+// box, which SDL centres on the screen.
+static const int screenWidth = 640;
+static const int screenHeight = 480;
+
+void ProgramTest::SetUp()
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "texture-mapping-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    workFolder = pattern;
+    ASSERT_TRUE(startXServer(server, screenWidth, screenHeight)) << "cannot start Xvfb";
+    display = connectTo(server.display);
+    ASSERT_NE(display, nullptr) << "cannot connect to " << server.display;
+}
+
+void ProgramTest::TearDown()
+{
+    stopChild(program);
+    if (HasFailure() && !program.logPath.empty())
+        std::cerr << "The program printed:\n" << childOutput(program) << "\n";
+    if (display)
+        disconnect(display);
+    stopXServer(server);
+    if (!workFolder.empty())
+        std::filesystem::remove_all(workFolder);
+}
+
+std::string ProgramTest::builtProgram()
+{
+    return TEXTURE_MAPPING_PROGRAM;
+}
+
+void ProgramTest::launchProgram(const std::vector<std::string>& args, const std::string& path)
+{
+    ASSERT_TRUE(launch(program, path, args, server.display, workFolder + "/program.log"))
+        << "cannot run " << path;
+}
+
+void ProgramTest::startProgram(const std::vector<std::string>& args)
+{
+    ASSERT_NO_FATAL_FAILURE(launchProgram(args));
+    const std::optional<Window> found = waitForWindow(display, mainTitle, windowTimeout);
+    ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\"";
+    window = *found;
+}
+
+Image ProgramTest::windowShot()
+{
+    return screenshot(display, window);
+}
+
+Image ProgramTest::cubeShot()
+{
+    Image image;
+    waitUntil(
+        [&] {
+            image = windowShot();
+            return !foregroundPixels(image).empty();
+        },
+        windowTimeout);
+    return image;
+}
+
+bool ProgramTest::keepsDrawing()
+{
+    Image last = cubeShot();
+    for (int frame = 0; frame < 3; ++frame) {
+        Image next;
+        if (!waitUntil(
+                [&] {
+                    next = windowShot();
+                    return !next.pixels.empty() && next != last;
+                },
+                windowTimeout))
+            return false;
+        last = next;
+    }
+    return true;
+}
+
+void ProgramTest::movePointerIntoWindow(int x, int y)
+{
+    const std::optional<Geometry> geometry = windowGeometry(display, window);
+    ASSERT_TRUE(geometry);
+    movePointer(display, geometry->x + x, geometry->y + y);
+}

@@ -1,0 +1,155 @@
+// x11-screenshot on a real X server: the PNG it saves holds the screen,
+// pixel for pixel, on 24- and 16-bit screens; and its refusals.
+#include "tests/e2e/x11_driver.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+static const Timeout toolTimeout = std::chrono::seconds(30);
+static const int screenWidth = 320;
+static const int screenHeight = 240;
+
+// Reads a PNG as 8-bit RGB; empty if it cannot.
+static Image readPng(const std::string& path)
+{
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return {};
+    png.format = PNG_FORMAT_RGB;
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+        return {};
+    return image;
+}
+
+static Pixel pixelAt(const Image& image, int x, int y)
+{
+    return image.pixels.at(static_cast<size_t>(y) * image.width + x);
+}
+
+class ScreenshotTool : public testing::Test {
+protected:
+    virtual int screenDepth() const
+    {
+        return 24;
+    }
+
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "x11-screenshot-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        workFolder = pattern;
+        ASSERT_TRUE(startXServer(server, screenWidth, screenHeight, screenDepth()));
+        display = connectTo(server.display);
+        ASSERT_NE(display, nullptr);
+    }
+
+    void TearDown() override
+    {
+        stopChild(tool);
+        if (HasFailure() && !tool.logPath.empty())
+            std::cerr << "x11-screenshot printed:\n" << childOutput(tool) << "\n";
+        if (display)
+            disconnect(display);
+        stopXServer(server);
+        std::filesystem::remove_all(workFolder);
+    }
+
+    std::optional<int> runTool(const std::vector<std::string>& args, const std::string& on)
+    {
+        if (!launch(tool, X11_SCREENSHOT_TOOL, args, on, workFolder + "/tool.log"))
+            return std::nullopt;
+        return waitForExit(tool, toolTimeout);
+    }
+
+    XServer server;
+    Display* display = nullptr;
+    Child tool;
+    std::string workFolder;
+};
+
+class ScreenDepth : public ScreenshotTool, public testing::WithParamInterface<int> {
+protected:
+    int screenDepth() const override
+    {
+        return GetParam();
+    }
+};
+
+struct Patch {
+    Geometry where;
+    Pixel colour;
+};
+
+// Pure colours tell a swapped or misplaced channel; the grey tells a channel
+// scaled wrongly; the corners tell rows or columns in the wrong order.
+// clang-format off
+static const Patch patches[] = {
+//    x    y   w   h      r    g    b
+    {{ 10,  10, 40, 30}, {255,   0,   0}},
+    {{270,  10, 40, 30}, {  0, 255,   0}},
+    {{ 10, 200, 40, 30}, {  0,   0, 255}},
+    {{270, 200, 40, 30}, {255, 255, 255}},
+    {{140, 100, 40, 40}, {128, 128, 128}},
+};
+// clang-format on
+
+TEST_P(ScreenDepth, SavesTheWholeScreenAsPng)
+{
+    for (const Patch& patch : patches)
+        ASSERT_TRUE(showPlainWindow(display, patch.where, patch.colour));
+    const std::string out = workFolder + "/screen.png";
+    ASSERT_EQ(runTool({out}, server.display), 0);
+
+    const Image saved = readPng(out);
+    ASSERT_EQ(saved.width, screenWidth);
+    ASSERT_EQ(saved.height, screenHeight);
+    EXPECT_TRUE(saved == screenshot(display, rootWindow(display)))
+        << "the file differs from the screen";
+    for (const Patch& patch : patches) {
+        const Pixel pixel = pixelAt(saved, patch.where.x + patch.where.width / 2,
+                                    patch.where.y + patch.where.height / 2);
+        if (patch.colour.r == 128) {
+            // 16-bit screens keep five or six bits of the grey.
+            EXPECT_NEAR(pixel.r, 128, 8);
+            EXPECT_NEAR(pixel.g, 128, 8);
+            EXPECT_NEAR(pixel.b, 128, 8);
+        } else {
+            EXPECT_TRUE(pixel == patch.colour)
+                << "at " << patch.where.x << "," << patch.where.y << ": " << int{pixel.r} << ","
+                << int{pixel.g} << "," << int{pixel.b};
+        }
+    }
+}
+
+TEST_F(ScreenshotTool, NoDisplayFailsWithoutWritingAFile)
+{
+    const std::string out = workFolder + "/screen.png";
+    EXPECT_EQ(runTool({out}, unusedDisplay()), 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(ScreenshotTool, UnwritablePathFails)
+{
+    EXPECT_EQ(runTool({workFolder + "/no-such-folder/screen.png"}, server.display), 1);
+}
+
+TEST_F(ScreenshotTool, WrongArgumentsShowUsage)
+{
+    EXPECT_EQ(runTool({}, server.display), 2);
+    EXPECT_EQ(runTool({"a.png", "b.png"}, server.display), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepth, testing::Values(24, 16),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Depth" + std::to_string(info.param);
+                         });

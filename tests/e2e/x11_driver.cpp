@@ -1,0 +1,497 @@
+// The X11 driver: Xvfb and children through fork and exec, windows through
+// Xlib, input through XTest.
+#include "tests/e2e/x11_driver.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+bool waitUntil(const std::function<bool()>& condition, Timeout timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+static std::vector<char*> argumentVector(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// This process's environment, with DISPLAY set to display unless it is empty.
+static std::vector<std::string> environmentWith(const std::string& display)
+{
+    std::vector<std::string> variables;
+    if (!display.empty())
+        variables.push_back("DISPLAY=" + display);
+    for (char** variable = environ; *variable; ++variable)
+        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0)
+            variables.push_back(*variable);
+    return variables;
+}
+
+// Runs words[0], looked up in PATH, with stdin from /dev/null, stdout and
+// stderr to output, and closeFd closed. The child is sent deathSignal should
+// this process end first, so that a test killed for hanging leaves no server
+// or spinning program behind. Between fork and exec the child makes only
+// async-signal-safe calls; an exec that fails ends it with 127, as a
+// shell's would.
+static pid_t spawn(std::vector<std::string> words, std::vector<std::string> variables,
+                   const std::string& output, int closeFd, int deathSignal)
+{
+    std::vector<char*> argv = argumentVector(words);
+    std::vector<char*> envp = argumentVector(variables);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (prctl(PR_SET_PDEATHSIG, deathSignal) != 0 || getppid() != parent)
+        _exit(127);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+        dup2(out, STDERR_FILENO) < 0)
+        _exit(127);
+    for (int fd : {in, out, closeFd})
+        if (fd > STDERR_FILENO)
+            close(fd);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+// Reads what Xvfb writes to -displayfd: the display number and a newline,
+// once it is ready. End of file first means it gave up.
+static std::string readDisplayNumber(int fd, Timeout timeout)
+{
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready = {fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return {};
+        char c;
+        if (read(fd, &c, 1) != 1)
+            return {};
+        if (c == '\n')
+            return number;
+        number += c;
+    }
+}
+
+bool startXServer(XServer& server, int width, int height, int depth)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    std::vector<std::string> words = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                      "-screen",   "0",          screen,
+                                      "-nolisten", "tcp",        "-noreset"};
+    // Xvfb ends on SIGTERM cleanly, taking its socket and lock file along.
+    server.pid = spawn(words, environmentWith(""), "/dev/null", fds[0], SIGTERM);
+    close(fds[1]);
+    if (server.pid < 0) {
+        close(fds[0]);
+        return false;
+    }
+    const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(30));
+    close(fds[0]);
+    if (number.empty()) {
+        stopXServer(server);
+        return false;
+    }
+    server.display = ":" + number;
+    return true;
+}
+
+static void endProcess(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status;
+    const bool ended =
+        waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(5));
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
+void stopXServer(XServer& server)
+{
+    if (server.pid > 0)
+        endProcess(server.pid);
+    server.pid = -1;
+    server.display.clear();
+}
+
+std::string unusedDisplay()
+{
+    // Servers hold a lock file and a socket under /tmp for their number;
+    // numbers this high are far above those Xvfb picks for itself.
+    for (int number = 4000;; ++number) {
+        struct stat info;
+        const std::string n = std::to_string(number);
+        if (stat(("/tmp/.X11-unix/X" + n).c_str(), &info) != 0 &&
+            stat(("/tmp/.X" + n + "-lock").c_str(), &info) != 0)
+            return ":" + n;
+    }
+}
+
+static int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Display* connectTo(const std::string& display)
+{
+    XSetErrorHandler(ignoreError);
+    return XOpenDisplay(display.c_str());
+}
+
+void disconnect(Display* display)
+{
+    XCloseDisplay(display);
+}
+
+bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
+            const std::string& display, const std::string& logPath)
+{
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    child.pid = spawn(words, environmentWith(display), logPath, -1, SIGKILL);
+    child.exitCode.reset();
+    child.logPath = logPath;
+    return child.pid > 0;
+}
+
+static int exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool isRunning(Child& child)
+{
+    if (child.pid <= 0 || child.exitCode)
+        return false;
+    int status;
+    if (waitpid(child.pid, &status, WNOHANG) != child.pid)
+        return true;
+    child.exitCode = exitCodeOf(status);
+    return false;
+}
+
+std::optional<int> waitForExit(Child& child, Timeout timeout)
+{
+    waitUntil([&] { return !isRunning(child); }, timeout);
+    return child.exitCode;
+}
+
+void stopChild(Child& child)
+{
+    if (!isRunning(child))
+        return;
+    kill(child.pid, SIGKILL);
+    int status;
+    waitpid(child.pid, &status, 0);
+    child.exitCode = exitCodeOf(status);
+}
+
+std::string childOutput(const Child& child)
+{
+    std::ifstream log(child.logPath);
+    std::ostringstream text;
+    text << log.rdbuf();
+    return text.str();
+}
+
+std::string windowTitle(Display* display, Window window)
+{
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        std::string title(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (type == utf8)
+            return title;
+    }
+    XTextProperty name;
+    if (!XGetWMName(display, window, &name) || !name.value)
+        return {};
+    std::string title(reinterpret_cast<char*>(name.value), name.nitems);
+    XFree(name.value);
+    return title;
+}
+
+Window rootWindow(Display* display)
+{
+    return DefaultRootWindow(display);
+}
+
+static std::vector<Window> rootChildren(Display* display)
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return {};
+    std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+bool isMapped(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title)
+{
+    std::vector<Window> found;
+    for (Window window : rootChildren(display))
+        if (isMapped(display, window) && windowTitle(display, window) == title)
+            found.push_back(window);
+    return found;
+}
+
+std::optional<Window> waitForWindow(Display* display, const std::string& title, Timeout timeout)
+{
+    std::optional<Window> found;
+    waitUntil(
+        [&] {
+            const std::vector<Window> windows = mappedTopLevelWindows(display, title);
+            if (!windows.empty())
+                found = windows.front();
+            return found.has_value();
+        },
+        timeout);
+    return found;
+}
+
+std::optional<GlVisual> glVisualOf(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return std::nullopt;
+    XVisualInfo wanted = {};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    if (!info)
+        return std::nullopt;
+    GlVisual visual;
+    int rgba = 0, doubleBuffered = 0, usable = 0;
+    const bool read = glXGetConfig(display, info, GLX_USE_GL, &usable) == 0 && usable &&
+                      glXGetConfig(display, info, GLX_RGBA, &rgba) == 0 &&
+                      glXGetConfig(display, info, GLX_DOUBLEBUFFER, &doubleBuffered) == 0 &&
+                      glXGetConfig(display, info, GLX_DEPTH_SIZE, &visual.depthBits) == 0;
+    XFree(info);
+    if (!read)
+        return std::nullopt;
+    visual.rgba = rgba;
+    visual.doubleBuffered = doubleBuffered;
+    return visual;
+}
+
+std::vector<Window> mappedOverrideRedirectWindows(Display* display)
+{
+    std::vector<Window> found;
+    for (Window window : rootChildren(display)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable && attributes.override_redirect)
+            found.push_back(window);
+    }
+    return found;
+}
+
+std::optional<Geometry> windowGeometry(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return std::nullopt;
+    Geometry geometry;
+    Window child;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x,
+                               &geometry.y, &child))
+        return std::nullopt;
+    geometry.width = attributes.width;
+    geometry.height = attributes.height;
+    return geometry;
+}
+
+bool operator==(const Pixel& a, const Pixel& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool operator==(const Image& a, const Image& b)
+{
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+bool operator!=(const Image& a, const Image& b)
+{
+    return !(a == b);
+}
+
+// A channel's place in a TrueColor pixel.
+struct ChannelMask {
+    int shift;
+    unsigned long max;
+};
+
+static ChannelMask channelMask(unsigned long mask)
+{
+    ChannelMask channel = {0, mask};
+    while (channel.max && !(channel.max & 1)) {
+        channel.max >>= 1;
+        ++channel.shift;
+    }
+    return channel;
+}
+
+static uint8_t channelValue(unsigned long pixel, ChannelMask channel)
+{
+    if (!channel.max)
+        return 0;
+    return static_cast<uint8_t>(((pixel >> channel.shift) & channel.max) * 255 / channel.max);
+}
+
+Image screenshot(Display* display, Window window)
+{
+    // The server refuses to read a window that reaches past the screen's
+    // edge, as freeglut's at (-1, -1) does, so the part on screen is read
+    // from the root, which shows whatever lies on top, as a person sees it.
+    const std::optional<Geometry> geometry = windowGeometry(display, window);
+    XWindowAttributes root;
+    if (!geometry || !isMapped(display, window) ||
+        !XGetWindowAttributes(display, DefaultRootWindow(display), &root) ||
+        root.visual->c_class != TrueColor)
+        return {};
+    const int left = std::max(geometry->x, 0), top = std::max(geometry->y, 0);
+    const int right = std::min(geometry->x + geometry->width, root.width);
+    const int bottom = std::min(geometry->y + geometry->height, root.height);
+    if (right <= left || bottom <= top)
+        return {};
+    XImage* ximage = XGetImage(display, DefaultRootWindow(display), left, top,
+                               static_cast<unsigned>(right - left),
+                               static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!ximage)
+        return {};
+    const ChannelMask red = channelMask(ximage->red_mask);
+    const ChannelMask green = channelMask(ximage->green_mask);
+    const ChannelMask blue = channelMask(ximage->blue_mask);
+    Image image;
+    image.width = ximage->width;
+    image.height = ximage->height;
+    image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(ximage, x, y);
+            image.pixels.push_back(
+                {channelValue(pixel, red), channelValue(pixel, green), channelValue(pixel, blue)});
+        }
+    }
+    XDestroyImage(ximage);
+    return image;
+}
+
+static unsigned long channelBits(uint8_t value, ChannelMask channel)
+{
+    return (value * channel.max / 255) << channel.shift;
+}
+
+std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour)
+{
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    if (visual->c_class != TrueColor)
+        return std::nullopt;
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = channelBits(colour.r, channelMask(visual->red_mask)) |
+                                  channelBits(colour.g, channelMask(visual->green_mask)) |
+                                  channelBits(colour.b, channelMask(visual->blue_mask));
+    const Window window =
+        XCreateWindow(display, DefaultRootWindow(display), geometry.x, geometry.y,
+                      static_cast<unsigned>(geometry.width), static_cast<unsigned>(geometry.height),
+                      0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    XMapWindow(display, window);
+    XSync(display, False);
+    if (!isMapped(display, window))
+        return std::nullopt;
+    return window;
+}
+
+void movePointer(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void pressButton(Display* display, unsigned button)
+{
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void releaseButton(Display* display, unsigned button)
+{
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+void pressKey(Display* display, unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void sendDeleteWindow(Display* display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}

@@ -1,0 +1,120 @@
+// Drives real programs on a real X server for the end-to-end tests: Xvfb on
+// a free display, child processes, top-level windows, screenshots and
+// synthetic input through XTest.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Xlib's own two types, named here so that its macros (None, Bool, Status
+// and more) stay out of the tests, where they break GoogleTest.
+using Display = struct _XDisplay;
+using Window = unsigned long;
+
+using Timeout = std::chrono::milliseconds;
+
+// Polls condition until it holds or timeout passes; says whether it held.
+bool waitUntil(const std::function<bool()>& condition, Timeout timeout);
+
+// An Xvfb server; display is its name, such as ":3".
+struct XServer {
+    pid_t pid = -1;
+    std::string display;
+};
+
+// Starts Xvfb with one width x height screen of depth bits on a display
+// number it picks itself, and returns once it accepts clients.
+bool startXServer(XServer& server, int width, int height, int depth = 24);
+void stopXServer(XServer& server);
+
+// A display name on which no server listens.
+std::string unusedDisplay();
+
+// Opens a connection that survives errors about windows that vanish while
+// they are being looked at: the programs under test create and destroy them
+// at will.
+Display* connectTo(const std::string& display);
+void disconnect(Display* display);
+
+// A child process. exitCode is its exit status once it has been reaped, or
+// 128 + the signal that ended it.
+struct Child {
+    pid_t pid = -1;
+    std::optional<int> exitCode;
+    std::string logPath;
+};
+
+// Runs program with args and DISPLAY set to display; its standard output and
+// error go to logPath. A program that cannot be run ends with 127.
+bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
+            const std::string& display, const std::string& logPath);
+// Reaps the child if it has ended; says whether it is still running.
+bool isRunning(Child& child);
+// Waits for the child to end: its exit code, or none on timeout.
+std::optional<int> waitForExit(Child& child, Timeout timeout);
+// Kills the child if it still runs and reaps it.
+void stopChild(Child& child);
+std::string childOutput(const Child& child);
+
+Window rootWindow(Display* display);
+
+// Without a window manager, top-level windows are the root's own children.
+// _NET_WM_NAME is preferred to WM_NAME, as a window manager would.
+std::string windowTitle(Display* display, Window window);
+std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);
+// The first mapped top-level window with that title.
+std::optional<Window> waitForWindow(Display* display, const std::string& title, Timeout timeout);
+bool isMapped(Display* display, Window window);
+
+// What GL can draw into the window, read from its visual.
+struct GlVisual {
+    bool rgba = false, doubleBuffered = false;
+    int depthBits = 0;
+};
+std::optional<GlVisual> glVisualOf(Display* display, Window window);
+
+// Pop-up menus and similar windows that bypass the window manager.
+std::vector<Window> mappedOverrideRedirectWindows(Display* display);
+
+// Position relative to the root window, and size, without the border.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Geometry> windowGeometry(Display* display, Window window);
+
+struct Pixel {
+    uint8_t r, g, b;
+};
+bool operator==(const Pixel& a, const Pixel& b);
+
+// Pixels row by row from the top-left corner; empty if it cannot be read.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Pixel> pixels;
+};
+bool operator==(const Image& a, const Image& b);
+bool operator!=(const Image& a, const Image& b);
+
+// What the window shows on screen, as a person sees it, less any part
+// beyond the screen's edges.
+Image screenshot(Display* display, Window window);
+
+// Maps a plain window of one colour, which the server paints itself: a
+// picture known in advance, for tests of programs that read the screen.
+std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour);
+
+// Synthetic input through XTest, as if from the real devices; each call
+// returns once the server has taken it. Positions are relative to the root.
+void movePointer(Display* display, int x, int y);
+void pressButton(Display* display, unsigned button);
+void releaseButton(Display* display, unsigned button);
+void pressKey(Display* display, unsigned long keysym);
+
+// What a window manager sends when the user closes the window.
+void sendDeleteWindow(Display* display, Window window);
