@@ -1,0 +1,46 @@
+// The frame benchmarks' contexts, one a surface size, kept for the whole run,
+// and the toolkit calls the scene makes, answered by the current pbuffer
+// instead of a window.
+#include "bench/frame_context.h"
+
+#include "platform/gles.h"
+#include "tools/headless_gles.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+static std::map<std::pair<int, int>, HeadlessGles> contexts;
+
+bool createHeadlessContext(int width, int height)
+{
+    std::string error;
+    HeadlessGles gles;
+    if (!createHeadlessGles(width, height, gles, error)) {
+        std::fprintf(stderr, "headless GLES: %s\n", error.c_str());
+        return false;
+    }
+    contexts[{width, height}] = gles;
+    return true;
+}
+
+bool useHeadlessContext(int width, int height)
+{
+    const auto known = contexts.find({width, height});
+    return known != contexts.end() && makeCurrent(known->second);
+}
+
+void finishFrame()
+{
+    eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW));
+    glFinish();
+}
+
+// display ends its frame through the toolkit; here that is the pbuffer's.
+void glutSwapBuffers()
+{
+    finishFrame();
+}
+
+// Only idle asks for a redisplay, and the benchmarks never call idle.
+void glutPostRedisplay() {}
