@@ -30,8 +30,9 @@ need_packages() {
 # and libpng for the screenshot tool.
 BUILD_PACKAGES=(build-essential cmake pkg-config libglut-dev libgl-dev libglx-mesa0
     libgl1-mesa-dri libsdl2-dev libx11-dev libpng-dev x11-utils)
-# Running it without a display: a virtual X server.
-HEADLESS_PACKAGES=(xvfb xauth)
+# Running it without a display: a virtual X server, and the core fonts that
+# the error box draws its text with (a desktop's X server has its own).
+HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
 # The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input.
 TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 
