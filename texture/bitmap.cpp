@@ -170,7 +170,8 @@ static unsigned char* readBitmap(FILE* file, BITMAPINFOHEADER* info)
         return refuse();
     const long fileSize = std::ftell(file);
     PixelLayout layout;
-    if (fileSize < 0 || !describePixels(*info, pixelOffset, static_cast<uint64_t>(fileSize), layout))
+    if (fileSize < 0 ||
+        !describePixels(*info, pixelOffset, static_cast<uint64_t>(fileSize), layout))
         return refuse();
     if (std::fseek(file, static_cast<long>(layout.offset), SEEK_SET) != 0)
         return refuse();

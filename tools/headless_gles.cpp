@@ -66,8 +66,7 @@ bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& 
     // The Common profile of OpenGL ES 1.1, not a desktop context.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::strncmp(version, "OpenGL ES-CM 1.1", 16) != 0) {
-        error = std::string("got ") + (version ? version : "no version") +
-                ", not OpenGL ES-CM 1.1";
+        error = std::string("got ") + (version ? version : "no version") + ", not OpenGL ES-CM 1.1";
         destroyHeadlessGles(gles);
         return false;
     }

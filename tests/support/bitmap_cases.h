@@ -24,7 +24,7 @@ struct ValidBitmap : NamedCase {
 };
 
 struct RefusedBitmap : NamedCase {
-    Change change; // applied to a valid 5 x 3 file
+    Change change;    // applied to a valid 5 x 3 file
     bool infoWritten; // whether the signature passed, so *info was filled in
 };
 
