@@ -36,3 +36,28 @@ HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
 # The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input.
 TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 
+# start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)
+# 24-bit screen, on a display number it picks itself so that it never takes
+# one in use, and returns once it accepts clients. Its log goes to
+# FOLDER/xvfb.log. Exports DISPLAY and sets XVFB_PID, which the caller kills
+# when done; on failure it prints the log and returns 1.
+start_xvfb() {
+    local screen=$1 folder=$2
+    rm -f "$folder/xvfb-display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$folder/xvfb-display" \
+        >"$folder/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local _
+    for _ in $(seq 100); do
+        [ -s "$folder/xvfb-display" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$folder/xvfb-display" ]; then
+        cat "$folder/xvfb.log" >&2
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    DISPLAY=":$(head -n1 "$folder/xvfb-display")"
+    export DISPLAY
+}

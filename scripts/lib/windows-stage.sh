@@ -45,34 +45,21 @@ windowsStage() (
     export WINEDLLOVERRIDES="mscoree,mshtml="
     export LC_ALL=C.UTF-8
 
-    local xvfbPid="" displayFile="$buildDir/xvfb-display"
+    XVFB_PID=
     # shellcheck disable=SC2317 # called by the trap
     cleanUp() {
         wineserver -k 2>/dev/null || true
-        if [ -n "$xvfbPid" ]; then
-            kill "$xvfbPid" 2>/dev/null || true
-            wait "$xvfbPid" 2>/dev/null || true
+        if [ -n "$XVFB_PID" ]; then
+            kill "$XVFB_PID" 2>/dev/null || true
+            wait "$XVFB_PID" 2>/dev/null || true
         fi
     }
     trap cleanUp EXIT
 
-    # Xvfb picks a free display itself and writes its number to fd 3.
-    rm -f "$displayFile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayFile" \
-        >"$buildDir/xvfb.log" 2>&1 &
-    xvfbPid=$!
-    for _ in $(seq 50); do
-        [ -s "$displayFile" ] && break
-        kill -0 "$xvfbPid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ ! -s "$displayFile" ]; then
-        cat "$buildDir/xvfb.log" >&2
+    start_xvfb 1024x768 "$buildDir" || {
         echo "Windows stage FAILED: Xvfb did not start" >&2
         exit 1
-    fi
-    DISPLAY=":$(cat "$displayFile")"
-    export DISPLAY
+    }
 
     # One Wine server for all the test programs, rather than one each, and
     # the session's own background programs started before ctest, which would
