@@ -17,12 +17,15 @@ need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
+    # Another apt (an unattended upgrade, a second script) may hold the lock
+    # for a while: wait for it rather than fail.
+    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
     if [ ! -e /tmp/.texture-mapping-apt-updated ]; then
-        as_root apt-get update -qq
+        as_root apt-get "${wait_for_lock[@]}" update -qq
         touch /tmp/.texture-mapping-apt-updated
     fi
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # What building the program and its tools needs: the toolkit, GL and its Mesa
