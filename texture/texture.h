@@ -8,5 +8,5 @@
 extern GLuint textureName;
 
 // False when the bitmap could not be read (the reader has said why), in which
-// case no texture object is made.
+// case no texture object is made, or when GL refused the image.
 bool loadTextures();

@@ -1,7 +1,8 @@
-// The texture on a real X server: the shipped image on the cube, and the two
-// error boxes when it is missing.
+// The texture on a real X server: the shipped image on the cube, the two
+// error boxes when it is missing, and the one box when GL refuses it.
 #include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
+#include "tools/bmp_writer.h"
 
 #include <X11/keysym.h>
 
@@ -101,5 +102,25 @@ TEST_F(Texture, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
     EXPECT_GT(textWidth(second->second), textWidth(first->second) + 10);
 
     ASSERT_NO_FATAL_FAILURE(pressOk(display, second->first));
+    EXPECT_EQ(waitForExit(program, exitTimeout), 1);
+}
+
+TEST_F(Texture, ImageGlRefusesShowsOneErrorBoxThenExitsWithOne)
+{
+    // A well-formed bitmap one texel wider than the server's GL can hold,
+    // beside a copy of the program.
+    const std::optional<int> limit = glMaxTextureSize(display);
+    ASSERT_TRUE(limit) << "no GL on " << server.display;
+    const int width = *limit + 1;
+    const std::string copy = workFolder + "/texture-mapping";
+    std::filesystem::copy_file(builtProgram(), copy);
+    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp",
+                          encodeBmp(width, 1, std::vector<Rgb>(width, Rgb{200, 100, 50}))));
+    ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
+
+    const auto box = settledErrorBox(display);
+    ASSERT_TRUE(box) << "no error box";
+    EXPECT_TRUE(isRunning(program)) << "the box waits for the user";
+    ASSERT_NO_FATAL_FAILURE(pressOk(display, box->first));
     EXPECT_EQ(waitForExit(program, exitTimeout), 1);
 }

@@ -328,6 +328,38 @@ std::optional<GlVisual> glVisualOf(Display* display, Window window)
     return visual;
 }
 
+std::optional<int> glMaxTextureSize(Display* display)
+{
+    int attributes[] = {GLX_RGBA, None};
+    XVisualInfo* info = glXChooseVisual(display, DefaultScreen(display), attributes);
+    if (!info)
+        return std::nullopt;
+    std::optional<int> limit;
+    const GLXContext context = glXCreateContext(display, info, nullptr, True);
+    if (context) {
+        // A context needs a drawable to be made current; this one is never
+        // mapped.
+        XSetWindowAttributes windowAttributes = {};
+        windowAttributes.colormap =
+            XCreateColormap(display, rootWindow(display), info->visual, AllocNone);
+        const Window window =
+            XCreateWindow(display, rootWindow(display), 0, 0, 1, 1, 0, info->depth, InputOutput,
+                          info->visual, CWColormap, &windowAttributes);
+        if (glXMakeCurrent(display, window, context)) {
+            GLint size = 0;
+            glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+            if (size > 0)
+                limit = size;
+            glXMakeCurrent(display, None, nullptr);
+        }
+        XDestroyWindow(display, window);
+        XFreeColormap(display, windowAttributes.colormap);
+        glXDestroyContext(display, context);
+    }
+    XFree(info);
+    return limit;
+}
+
 std::vector<Window> mappedOverrideRedirectWindows(Display* display)
 {
     std::vector<Window> found;

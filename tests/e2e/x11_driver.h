@@ -79,6 +79,9 @@ struct GlVisual {
 };
 std::optional<GlVisual> glVisualOf(Display* display, Window window);
 
+// GL_MAX_TEXTURE_SIZE of the server's GL, through a context of its own.
+std::optional<int> glMaxTextureSize(Display* display);
+
 // Pop-up menus and similar windows that bypass the window manager.
 std::vector<Window> mappedOverrideRedirectWindows(Display* display);
 

@@ -1,11 +1,13 @@
 // The texture stage in a real OpenGL ES 1.1 context: one texture object on
 // success and none on failure, the image upright on the front face with
-// linear filtering, and the two boxes of a failed start-up in their order.
+// linear filtering, the two boxes of a failed start-up in their order, and a
+// well-formed image GL refuses as a failed start-up too.
 #include "texture/texture.h"
 
 #include "scene/scene.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/message_box_double.h"
+#include "tests/support/named_case.h"
 #include "tests/support/scene_fixture.h"
 
 // The test program is linked with glGenTextures wrapped, so every call the
@@ -123,6 +125,47 @@ TEST_F(TextureTest, RefusedBitmapShowsBothBoxesAndMakesNoTexture)
     EXPECT_EQ(shownBoxes,
               (std::vector<std::string>{"Incorrect texture type", "Error loading textures"}));
     EXPECT_EQ(genTexturesCalls, 0);
+}
+
+// An image one texel past the context's own GL_MAX_TEXTURE_SIZE, on one
+// side; the other side is a single texel, so the file stays small.
+struct OversizeCase : NamedCase {
+    bool tooWide; // or too tall
+};
+
+class OversizeTest : public TextureTest, public testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(OversizeTest, RefusedUploadFailsStartUpWithOneBox)
+{
+    createGlesContext(16, 16);
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    ASSERT_GT(limit, 0);
+    const int width = GetParam().tooWide ? limit + 1 : 1;
+    const int height = GetParam().tooWide ? 1 : limit + 1;
+    writeFixture("vemi.bmp",
+                 encodeBmp(width, height,
+                           std::vector<Rgb>(static_cast<size_t>(width) * height, Rgb{9, 9, 9})));
+
+    EXPECT_FALSE(initScene());
+    // The reader took the file; GL did not, and that is the stage's own box.
+    EXPECT_EQ(shownBoxes, std::vector<std::string>{"Error loading textures"});
+    EXPECT_EQ(genTexturesCalls, 1);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizeTest,
+                         testing::Values(OversizeCase{{"OneTexelTooWide"}, true},
+                                         OversizeCase{{"OneTexelTooTall"}, false}),
+                         testing::PrintToStringParamName());
+
+TEST_F(TextureTest, EarlierGlErrorIsNotBlamedOnTheUpload)
+{
+    writeFixture("vemi.bmp", encodeBmp(4, 4, std::vector<Rgb>(16, Rgb{9, 9, 9})));
+    createGlesContext(16, 16);
+    glEnable(0x7FFF); // no such capability: GL_INVALID_ENUM, left unread
+    EXPECT_TRUE(initScene());
+    EXPECT_TRUE(shownBoxes.empty());
 }
 
 } // namespace
