@@ -93,50 +93,6 @@ static bool describePixels(const BITMAPINFOHEADER& info, uint32_t pixelOffset, u
     return true;
 }
 
-// Turns count pixels from blue, green, red to red, green, blue. Each pixel is
-// read whole and written back whole, indexed from one base pointer: the shape
-// GCC vectorises, with one byte shuffle for each register of pixels.
-static void reversePixels(unsigned char* pixels, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char blue = pixels[3 * i];
-        const unsigned char green = pixels[3 * i + 1];
-        const unsigned char red = pixels[3 * i + 2];
-        pixels[3 * i] = red;
-        pixels[3 * i + 1] = green;
-        pixels[3 * i + 2] = blue;
-    }
-}
-
-// At -O2 GCC vectorises only loops whose count needs no leftover iterations,
-// so rows go by blocks of a fixed number of pixels, then the rest.
-static const size_t pixelsPerBlock = 16;
-
-// Baseline x86-64 has no byte shuffle, and without one the loop stays scalar.
-// SSSE3 has it, as every x86-64 processor of the last dozen years does, so
-// there the function is also built for SSSE3 and the dynamic loader picks the
-// build the processor can run. Elsewhere a plain build is all there is.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__GLIBC__)
-#define ALSO_BUILT_FOR_SSSE3 __attribute__((target_clones("ssse3", "default")))
-#else
-#define ALSO_BUILT_FOR_SSSE3
-#endif
-
-// BMP stores each pixel blue, green, red; GL wants red first. The padding at
-// the end of each row stays where it is.
-ALSO_BUILT_FOR_SSSE3
-static void swapRedAndBlue(unsigned char* pixels, const PixelLayout& layout)
-{
-    const size_t width = layout.rowBytes / 3;
-    for (size_t row = 0; row < layout.rows; ++row) {
-        unsigned char* const rowStart = pixels + row * layout.stride;
-        size_t done = 0;
-        for (; width - done >= pixelsPerBlock; done += pixelsPerBlock)
-            reversePixels(rowStart + 3 * done, pixelsPerBlock);
-        reversePixels(rowStart + 3 * done, width - done);
-    }
-}
-
 // GL's texture origin is the bottom row, where a bottom-up file starts; a
 // top-down file has its rows turned round instead.
 static void flipRows(unsigned char* pixels, const PixelLayout& layout)
@@ -152,7 +108,7 @@ static unsigned char* refuse()
     return nullptr;
 }
 
-static unsigned char* readBitmap(FILE* file, BITMAPINFOHEADER* info)
+static unsigned char* readBitmap(FILE* file, BITMAPINFOHEADER* info, SwapRedAndBlue swap)
 {
     unsigned char fileHeader[fileHeaderSize];
     if (std::fread(fileHeader, 1, fileHeaderSize, file) != fileHeaderSize ||
@@ -187,7 +143,8 @@ static unsigned char* readBitmap(FILE* file, BITMAPINFOHEADER* info)
         return refuse();
     }
 
-    swapRedAndBlue(pixels, layout);
+    // BMP stores each pixel blue, green, red; GL wants red first.
+    swap(pixels, layout.rowBytes / 3, layout.stride, layout.rows);
     if (layout.topDown) {
         flipRows(pixels, layout);
         info->biHeight = static_cast<int32_t>(layout.rows);
@@ -198,13 +155,18 @@ static unsigned char* readBitmap(FILE* file, BITMAPINFOHEADER* info)
 
 unsigned char* loadBitmap(const char* fileName, BITMAPINFOHEADER* info)
 {
+    return loadBitmap(fileName, info, fastestSwapHere());
+}
+
+unsigned char* loadBitmap(const char* fileName, BITMAPINFOHEADER* info, SwapRedAndBlue swap)
+{
     const std::string folder = executableFolder();
     FILE* file = folder.empty() ? nullptr : std::fopen((folder + fileName).c_str(), "rb");
     if (!file) {
         showErrorBox("Can't Find Bitmap");
         return nullptr;
     }
-    unsigned char* pixels = readBitmap(file, info);
+    unsigned char* pixels = readBitmap(file, info, swap);
     std::fclose(file);
     return pixels;
 }

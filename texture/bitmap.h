@@ -2,6 +2,8 @@
 // into RGB rows ready for glTexImage2D.
 #pragma once
 
+#include "texture/swap.h"
+
 #include <cstdint>
 
 // The BMP information header, field for field as the file stores it.
@@ -29,3 +31,7 @@ struct BITMAPINFOHEADER {
 //
 // On failure the user has been shown why, and the result is null.
 unsigned char* loadBitmap(const char* fileName, BITMAPINFOHEADER* info);
+
+// The same with a given build of the red-blue swap, one this machine can run:
+// the tests read their files through every build.
+unsigned char* loadBitmap(const char* fileName, BITMAPINFOHEADER* info, SwapRedAndBlue swap);

@@ -1,5 +1,6 @@
 // The fuzzer's entry into the bitmap reader: each input becomes a file beside
-// the executable, read by the real loadBitmap and checked against its bytes.
+// the executable, read by the real loadBitmap through every build of its
+// red-blue swap, and checked against its bytes.
 #include "platform/executable_folder.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/message_box_double.h"
@@ -106,20 +107,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// Every build of the swap this machine can run reads the input, and each
+// must give the same, right, answer.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     require(writeInput(data, size), "to write the input beside the executable");
-    shownBoxes.clear();
-    BITMAPINFOHEADER info;
-    unsigned char* pixels = loadBitmap(inputName.c_str(), &info);
-    if (!pixels) {
-        // The file is there, and too small to run memory out, so the only
-        // refusal left is the file's own fault.
-        require(shownBoxes.size() == 1 && shownBoxes.front() == "Incorrect texture type",
-                "one box saying the file was refused");
-        return 0;
+    for (size_t build = 0; build < swapBuildCount; ++build) {
+        if (!swapBuilds[build].runsHere())
+            continue;
+        shownBoxes.clear();
+        BITMAPINFOHEADER info;
+        unsigned char* pixels = loadBitmap(inputName.c_str(), &info, swapBuilds[build].swap);
+        if (!pixels) {
+            // The file is there, and too small to run memory out, so the only
+            // refusal left is the file's own fault.
+            require(shownBoxes.size() == 1 && shownBoxes.front() == "Incorrect texture type",
+                    "one box saying the file was refused");
+            continue;
+        }
+        checkImage(data, size, info, pixels);
+        ::operator delete(pixels);
     }
-    checkImage(data, size, info, pixels);
-    ::operator delete(pixels);
     return 0;
 }

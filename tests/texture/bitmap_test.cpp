@@ -13,7 +13,14 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
+
+// gtest prints a build by its name.
+void PrintTo(const SwapBuild& build, std::ostream* out)
+{
+    *out << build.name;
+}
 
 namespace {
 
@@ -51,21 +58,26 @@ protected:
         std::replace(name.begin(), name.end(), '/', '-');
         return name + ".bmp";
     }
-    unsigned char* load(const std::vector<uint8_t>& bytes)
+    unsigned char* load(const std::vector<uint8_t>& bytes, SwapRedAndBlue swap = fastestSwapHere())
     {
         writeFixture(fileName(), bytes);
-        return loadBitmap(fileName().c_str(), &info);
+        return loadBitmap(fileName().c_str(), &info, swap);
     }
 
     BITMAPINFOHEADER info;
 };
 
-class ValidBitmapTest : public BitmapTest, public testing::WithParamInterface<ValidBitmap> {};
+// Every valid file through every build of the swap, so that the build this
+// machine would not pick is checked too: it is the one other machines run.
+class ValidBitmapTest : public BitmapTest,
+                        public testing::WithParamInterface<std::tuple<ValidBitmap, SwapBuild>> {};
 
 TEST_P(ValidBitmapTest, ComesBackAsRgbRowsBottomFirst)
 {
-    const ValidBitmap& c = GetParam();
-    unsigned char* pixels = load(encode(c));
+    const auto& [c, build] = GetParam();
+    if (!build.runsHere())
+        GTEST_SKIP() << "this processor cannot run the " << build.name << " swap";
+    unsigned char* pixels = load(encode(c), build.swap);
     ASSERT_NE(pixels, nullptr);
     const std::vector<uint8_t> expected = expectedRows(c.image);
     EXPECT_EQ(info.biWidth, c.image.width);
@@ -76,8 +88,14 @@ TEST_P(ValidBitmapTest, ComesBackAsRgbRowsBottomFirst)
     ::operator delete(pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ValidBitmapTest, testing::ValuesIn(validBitmaps()),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Files, ValidBitmapTest,
+                         testing::Combine(testing::ValuesIn(validBitmaps()),
+                                          testing::ValuesIn(swapBuilds,
+                                                            swapBuilds + swapBuildCount)),
+                         [](const testing::TestParamInfo<ValidBitmapTest::ParamType>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 class RefusedBitmapTest : public BitmapTest, public testing::WithParamInterface<RefusedBitmap> {};
 
