@@ -17,7 +17,8 @@ import matplotlib.pyplot as pyplot  # noqa: E402 (the back end comes first)
 from matplotlib.lines import Line2D  # noqa: E402
 
 from results import (  # noqa: E402
-    UNITS_PER_SECOND, bitmap_rows, frame_rows, load_folder, median, median_interval, start_up,
+    JUDGED_SIDE, UNITS_PER_SECOND, bitmap_rows, frame_rows, load_folder, median, median_interval,
+    start_up,
 )
 
 # Fixed fonts, sizes and ids, and no date: the same results, the same file.
@@ -50,9 +51,10 @@ def colour(ratio):
     return HOLDS if ratio.holds() else MISSED
 
 
-def ratio_panel(axes, title, ratios):
+def ratio_panel(axes, title, ratios, judged=""):
     """One row per ratio, top to bottom: the median as a dot, its interval
-    as a bar, and the target as a dashed line across the rows it is for."""
+    as a bar, and the target as a dashed line across the rows it is for,
+    named in the title with judged, which says which rows those are."""
     rows = range(len(ratios))
     for row, ratio in zip(rows, ratios):
         axes.plot([ratio.low, ratio.high], [row, row], color=colour(ratio), linewidth=2.5,
@@ -61,22 +63,24 @@ def ratio_panel(axes, title, ratios):
         axes.annotate(f"{ratio.value:.3f}", (ratio.value, row), xytext=(0, 5),
                       textcoords="offset points", ha="center", fontsize=8)
     # Neighbouring rows judged against one target share one line.
-    row = 0
-    while row < len(ratios):
-        target = ratios[row].target
-        last = row
+    targets = []
+    first = 0
+    while first < len(ratios):
+        target = ratios[first].target
+        last = first
         while last + 1 < len(ratios) and ratios[last + 1].target == target:
             last += 1
         if target:
-            axes.plot([target.bound] * 2, [row - 0.45, last + 0.45], color=TARGET,
+            axes.plot([target.bound] * 2, [first - 0.45, last + 0.45], color=TARGET,
                       linewidth=1.5, linestyle=(0, (3, 2)))
-            axes.annotate(f"target {target.text()}", (target.bound, row - 0.45), xytext=(3, 0),
-                          textcoords="offset points", va="top", fontsize=7, color=TARGET)
-        row = last + 1
+            if target not in targets:
+                targets.append(target)
+        first = last + 1
     axes.set_yticks(list(rows), [ratio.label for ratio in ratios])
     axes.set_ylim(len(ratios) - 0.5, -0.7)
     axes.margins(x=0.06)
-    axes.set_title(title)
+    named = ", ".join(f"target {target.text()}" for target in targets)
+    axes.set_title(f"{title} ({named}{judged})" if targets else title)
     axes.grid(axis="x", color="#dddddd", linewidth=0.6)
     axes.set_axisbelow(True)
 
@@ -85,21 +89,22 @@ def draw_ratios(results, path):
     frames = frame_rows(results.frame)
     start = start_up(results.startup)
     bitmaps = bitmap_rows(results.bitmap)
+    at_side = f" at {JUDGED_SIDE}²"
     panels = [
-        ("Frame: display ÷ the minimal loop", [row.against_minimal for row in frames]),
+        ("Frame: display ÷ the minimal loop", [row.against_minimal for row in frames], ""),
         ("Start-up, to the first frame on screen",
          [start.program_against_bare, start.program_against_peer,
-          start.triangle_against_bare, start.menu_against_triangle]),
-        ("Bitmap: loadBitmap's speed ÷ the read floor's",
-         [row.speed_against_floor for row in bitmaps]),
-        ("Bitmap: loadBitmap's speed ÷ stb_image's",
-         [row.speed_against_stb_image for row in bitmaps]),
+          start.triangle_against_bare, start.menu_against_triangle], ""),
+        ("loadBitmap's speed ÷ the read floor's",
+         [row.speed_against_floor for row in bitmaps], at_side),
+        ("loadBitmap's speed ÷ stb_image's",
+         [row.speed_against_stb_image for row in bitmaps], at_side),
     ]
-    heights = [len(ratios) + 1.2 for _, ratios in panels]
+    heights = [len(ratios) + 1.2 for _, ratios, _ in panels]
     figure, axes = pyplot.subplots(len(panels), 1, figsize=(7.5, 0.32 * sum(heights) + 0.6),
                                    gridspec_kw={"height_ratios": heights})
-    for panel_axes, (title, ratios) in zip(axes, panels):
-        ratio_panel(panel_axes, title, ratios)
+    for panel_axes, (title, ratios, judged) in zip(axes, panels):
+        ratio_panel(panel_axes, title, ratios, judged)
     figure.legend(
         handles=[
             Line2D([], [], color=HOLDS, marker="o", label="holds"),
@@ -107,8 +112,9 @@ def draw_ratios(results, path):
             Line2D([], [], color=UNSETTLED, marker="o",
                                     label="the interval spans the target"),
             Line2D([], [], color=SHOWN, marker="o", label="no target"),
+            Line2D([], [], color=TARGET, linestyle=(0, (3, 2)), label="the target"),
         ],
-        loc="lower center", bbox_to_anchor=(0.5, 0.025), ncol=4, frameon=False, fontsize=8,
+        loc="lower center", bbox_to_anchor=(0.5, 0.025), ncol=5, frameon=False, fontsize=8,
     )
     figure.text(0.5, 0.005, "The median ratio (dot) and its 95% interval (bar), resampled "
                 "from the repetitions.", ha="center", fontsize=7, color=SHOWN)
