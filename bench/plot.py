@@ -109,8 +109,7 @@ def draw_ratios(results, path):
         handles=[
             Line2D([], [], color=HOLDS, marker="o", label="holds"),
             Line2D([], [], color=MISSED, marker="o", label="missed"),
-            Line2D([], [], color=UNSETTLED, marker="o",
-                                    label="the interval spans the target"),
+            Line2D([], [], color=UNSETTLED, marker="o", label="the interval spans the target"),
             Line2D([], [], color=SHOWN, marker="o", label="no target"),
             Line2D([], [], color=TARGET, linestyle=(0, (3, 2)), label="the target"),
         ],
