@@ -1,8 +1,11 @@
 // The start-up benchmark's peers: a bare freeglut program that opens the same
 // window as texture-mapping and swaps cleared frames. With --lit-texture each
 // frame also holds one lit, textured triangle: the least drawing that needs
-// the kind of shaders texture-mapping's cube needs from llvmpipe.
+// the kind of shaders texture-mapping's cube needs from llvmpipe. With --menu
+// it also makes texture-mapping's menu, so that, with both, it does at start-up
+// the same work as the program, and only the program's own code is left over.
 #include <GL/freeglut.h>
+#include <cstdlib>
 #include <cstring>
 
 static void clearedFrame()
@@ -41,15 +44,51 @@ static void setLitTexture()
     glEnable(GL_CULL_FACE);
 }
 
+// The program's menu: the same entries, values and button, and a command that
+// does what the program's does.
+enum { menuQuit = 1, menuToggleLighting = 2 };
+
+static void menuCommand(int value)
+{
+    if (value == menuQuit)
+        std::exit(0);
+    if (value == menuToggleLighting) {
+        if (glIsEnabled(GL_LIGHTING))
+            glDisable(GL_LIGHTING);
+        else
+            glEnable(GL_LIGHTING);
+    }
+}
+
+static void makeMenu()
+{
+    glutCreateMenu(menuCommand);
+    glutAddMenuEntry("Toggle Lighting", menuToggleLighting);
+    glutAddMenuEntry("Quit", menuQuit);
+    glutAttachMenu(GLUT_LEFT_BUTTON);
+}
+
+static bool hasOption(int argc, char** argv, const char* option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0)
+            return true;
+    return false;
+}
+
+// The steps come in the program's order: window, render state, callbacks,
+// menu, loop.
 int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("17 - Texture Mapping");
-    const bool litTexture = argc > 1 && std::strcmp(argv[1], "--lit-texture") == 0;
+    const bool litTexture = hasOption(argc, argv, "--lit-texture");
     if (litTexture)
         setLitTexture();
     glutDisplayFunc(litTexture ? litTextureFrame : clearedFrame);
+    if (hasOption(argc, argv, "--menu"))
+        makeMenu();
     glutMainLoop();
     return 0;
 }

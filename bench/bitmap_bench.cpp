@@ -1,6 +1,7 @@
 // Bitmap reading: loadBitmap on 24-bit files of 256², 1024² and 4096² pixels,
 // beside stb_image decoding the same file and the floor of reading its bytes
-// into memory. Each also reports the most heap one call held at once.
+// into memory. Each also reports the most heap one call held at once, and the
+// file's size, against which the results are plotted.
 #include "bench/heap_peak.h"
 #include "platform/executable_folder.h"
 #include "texture/bitmap.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <filesystem>
 #include <malloc.h>
 #include <new>
 #include <stb_image.h>
@@ -118,6 +120,9 @@ static void bitmapRead(benchmark::State& state, bool (*readOnce)(int side))
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(pixelBytes(side)), benchmark::Counter::kDefaults,
                            benchmark::Counter::OneK::kIs1024);
+    state.counters["file"] = benchmark::Counter(
+        static_cast<double>(std::filesystem::file_size(folder + fixtureName(side))),
+        benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
 }
 
 static void sideArguments(benchmark::internal::Benchmark* benchmark)

@@ -1,8 +1,8 @@
 // Start-up: the time from spawning a program to its first frame swapped on
 // the X server named by DISPLAY (Xvfb under scripts/bench), for texture-mapping
-// and for a bare freeglut program opening the same window, once clearing it
-// and once drawing a lit, textured triangle in it. The first-swap library,
-// preloaded into each, reports the moment of that swap.
+// and for a bare freeglut program opening the same window: clearing it, then
+// drawing a lit, textured triangle in it, then that and the program's menu.
+// The first-swap library, preloaded into each, reports the moment of that swap.
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -45,8 +45,8 @@ static std::vector<std::string> childEnvironment(int pipeFd)
 }
 
 // Seconds from just before the spawn to the first swap, or a negative value
-// with error set.
-static double timeToFirstSwap(const char* program, const char* option, std::string& error)
+// with error set. options ends with a null pointer.
+static double timeToFirstSwap(const char* program, const char* const* options, std::string& error)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -58,7 +58,10 @@ static double timeToFirstSwap(const char* program, const char* option, std::stri
     for (std::string& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program)};
+    for (const char* const* option = options; *option; ++option)
+        argv.push_back(const_cast<char*>(*option));
+    argv.push_back(nullptr);
 
     // The read end stays with the benchmark, so that the pipe reads as
     // closed once the child has gone.
@@ -69,7 +72,7 @@ static double timeToFirstSwap(const char* program, const char* option, std::stri
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t child;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (spawned != 0) {
@@ -95,8 +98,12 @@ static double timeToFirstSwap(const char* program, const char* option, std::stri
     return secondsBetween(start, swapped);
 }
 
-// option, if not null, is the program's one argument.
-static void startUp(benchmark::State& state, const char* program, const char* option)
+// The programs' arguments, each list ending with a null pointer.
+static const char* const noOptions[] = {nullptr};
+static const char* const litTexture[] = {"--lit-texture", nullptr};
+static const char* const litTextureMenu[] = {"--lit-texture", "--menu", nullptr};
+
+static void startUp(benchmark::State& state, const char* program, const char* const* options)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("DISPLAY is not set; scripts/bench starts Xvfb for this");
@@ -104,7 +111,7 @@ static void startUp(benchmark::State& state, const char* program, const char* op
     }
     for (auto _ : state) {
         std::string error;
-        const double seconds = timeToFirstSwap(program, option, error);
+        const double seconds = timeToFirstSwap(program, options, error);
         if (seconds < 0.0) {
             state.SkipWithError(error.c_str());
             break;
@@ -113,13 +120,16 @@ static void startUp(benchmark::State& state, const char* program, const char* op
     }
 }
 
-BENCHMARK_CAPTURE(startUp, texture_mapping, TEXTURE_MAPPING_PROGRAM, nullptr)
+BENCHMARK_CAPTURE(startUp, texture_mapping, TEXTURE_MAPPING_PROGRAM, noOptions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, bare_window, BARE_WINDOW_PROGRAM, nullptr)
+BENCHMARK_CAPTURE(startUp, bare_window, BARE_WINDOW_PROGRAM, noOptions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, bare_window_lit_texture, BARE_WINDOW_PROGRAM, "--lit-texture")
+BENCHMARK_CAPTURE(startUp, bare_window_lit_texture, BARE_WINDOW_PROGRAM, litTexture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUp, bare_window_lit_texture_menu, BARE_WINDOW_PROGRAM, litTextureMenu)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
