@@ -16,6 +16,13 @@
 //       prints the projection and view matrices of that window
 //
 // Like the program, it reads vemi.bmp from its own folder.
+//
+// Mesa's OpenGL ES 1.1 does not clamp the lit colour to 1 before the texture
+// multiplies it, as GL and the desktop program do: measured here, a texel of
+// 128 lit to 1.6 comes out 205, and at the lighting figure's pose the ES
+// frame's lit pixels are about 1.29 times the desktop window's. So lit faces
+// come out brighter in these frames than on the desktop; OpenGL ES 1.1 has
+// no call that would ask for the clamp.
 #include "app/commands.h"
 #include "platform/gles.h"
 #include "scene/scene.h"
