@@ -19,10 +19,13 @@ add_executable(sketch-bitmap ${CMAKE_CURRENT_LIST_DIR}/sketch_bitmap.cpp)
 target_link_libraries(sketch-bitmap PRIVATE texture bmp-writer platform-message-box png-file)
 
 # Both read the program's image from beside themselves, as the program does.
-add_dependencies(render-frames vemi-bitmap)
-add_custom_command(TARGET render-frames POST_BUILD
-                   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_BINARY_DIR}/vemi.bmp
-                           $<TARGET_FILE_DIR:render-frames>)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/vemi.bmp
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/vemi.bmp
+                           ${CMAKE_CURRENT_BINARY_DIR}/vemi.bmp
+                   DEPENDS ${PROJECT_BINARY_DIR}/vemi.bmp)
+add_custom_target(figure-tools-bitmap DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/vemi.bmp)
+add_dependencies(render-frames figure-tools-bitmap)
+add_dependencies(sketch-bitmap figure-tools-bitmap)
 
 add_library(hold-frame MODULE ${CMAKE_CURRENT_LIST_DIR}/hold_frame.cpp)
 target_link_libraries(hold-frame PRIVATE X11::X11 ${CMAKE_DL_LIBS})
