@@ -1,6 +1,7 @@
 # The tools that make the README's and docs' figures (scripts/figures runs
-# them). The two that draw through the program's own scene and reader link
-# OpenGL ES 1.1 alone, as the pixel tests do.
+# them). The two that draw through the program's own scene and reader see
+# only the OpenGL ES 1.x declarations and link libGLESv1_CM, as the pixel
+# tests do, though render-frames draws through a desktop context.
 find_package(PNG REQUIRED)
 find_package(X11 REQUIRED)
 if(NOT TARGET X11::Xtst)

@@ -1,5 +1,5 @@
 // The frame renderer: the program's own initScene, reshape, display and idle,
-// run in a headless OpenGL ES 1.1 context, each frame saved as a PNG. The
+// run in a headless GL context, each frame saved as a PNG. The
 // README's animation and the tour's pictures of the cube come from here, so
 // they show what the program draws, angle for angle.
 //
@@ -16,13 +16,6 @@
 //       prints the projection and view matrices of that window
 //
 // Like the program, it reads vemi.bmp from its own folder.
-//
-// Mesa's OpenGL ES 1.1 does not clamp the lit colour to 1 before the texture
-// multiplies it, as GL and the desktop program do: measured here, a texel of
-// 128 lit to 1.6 comes out 205, and at the lighting figure's pose the ES
-// frame's lit pixels are about 1.29 times the desktop window's. So lit faces
-// come out brighter in these frames than on the desktop; OpenGL ES 1.1 has
-// no call that would ask for the clamp.
 #include "app/commands.h"
 #include "platform/gles.h"
 #include "scene/scene.h"
@@ -37,6 +30,18 @@
 // The toolkit's default window, which the program opens.
 static const int windowWidth = 300;
 static const int windowHeight = 300;
+
+// Workaround for Mesa 22.3.6: its OpenGL ES 1.1 context does not clamp the
+// lit colour to [0, 1] before GL_MODULATE multiplies it by the texture, as
+// fixed-function GL does. Measured on llvmpipe and softpipe alike: a grey
+// texel of 128 lit to 1.6 (the scene's ambient 0.8 x 0.8, the global 0.2 x
+// 0.8 and the diffuse 1 x 0.8, square on) comes out 205 instead of 128.
+// OpenGL ES 1.1 has no call that asks for the clamp. The program itself
+// draws through Mesa's desktop GL, which clamps, so the frames are drawn
+// through a desktop compatibility context: the scene's ES 1.x calls work in
+// it unchanged, glvnd sending them to whichever context is current, and the
+// frames match the program's window.
+static const HeadlessApi frameApi = HeadlessApi::desktopCompatibility;
 
 // One scene a run: made by startScene, ended by main.
 static HeadlessGles gles;
@@ -54,7 +59,7 @@ void glutPostRedisplay() {}
 static bool startScene(int width, int height)
 {
     std::string error;
-    if (!createHeadlessGles(width, height, gles, error)) {
+    if (!createHeadlessGles(width, height, gles, error, frameApi)) {
         std::fprintf(stderr, "render-frames: %s\n", error.c_str());
         return false;
     }
