@@ -1,8 +1,9 @@
 // The frame renderer run as scripts/figures runs it. Its first frame must be
 // the program's first: the front face square on, of the size the projection
-// gives, with the image upright, checked as the pixel tests check the scene;
-// otherwise every picture made from it would mislead. Without the image it
-// must say why and save nothing.
+// gives, with the image upright, checked as the pixel tests check the scene,
+// and lit as the program lights it, the light clamped to full before the
+// texture is applied; otherwise every picture made from it would mislead.
+// Without the image it must say why and save nothing.
 #include "tools/bmp_writer.h"
 
 #include <png.h>
@@ -89,6 +90,19 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Runs a copy of the renderer beside image, 64 x 64, which it reads as
+    // the program's, and gives the first frame it saves.
+    void renderFirstFrame(const std::vector<Rgb>& image, Frame& frame)
+    {
+        const std::string copy = folder + "/render-frames";
+        std::filesystem::copy_file(RENDER_FRAMES, copy);
+        ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, image)));
+        ASSERT_EQ(run(copy, "spin '" + folder + "' 1 1"), 0) << errors();
+        ASSERT_TRUE(readPng(folder + "/frame-000.png", frame));
+        ASSERT_EQ(frame.width, 300);
+        ASSERT_EQ(frame.height, 300);
+    }
+
     std::string errors() const
     {
         std::ifstream file(folder + "/stderr");
@@ -122,15 +136,8 @@ bool same(const uint8_t* p, const Rgb& c)
 
 TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
 {
-    // A copy of the renderer beside the quadrants, which it reads as its image.
-    const std::string copy = folder + "/render-frames";
-    std::filesystem::copy_file(RENDER_FRAMES, copy);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrants())));
-    ASSERT_EQ(run(copy, "spin '" + folder + "' 1 1"), 0) << errors();
     Frame frame;
-    ASSERT_TRUE(readPng(folder + "/frame-000.png", frame));
-    ASSERT_EQ(frame.width, 300);
-    ASSERT_EQ(frame.height, 300);
+    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(quadrants(), frame));
 
     // The front face lies 2.5 units from the eye and is 1 unit across: under
     // a 45 degree field of view, cot(22.5) * 0.5 / 2.5 of the half height.
@@ -155,6 +162,34 @@ TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
     const uint8_t* first = frame.at(face.left, face.bottom);
     EXPECT_GT(first[0], 200);
     EXPECT_GT(first[2], first[1]);
+}
+
+TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
+{
+    // Square on, the front face gets 0.16 + 0.64 of ambient light and 0.8 of
+    // diffuse: 1.6, which GL clamps to 1 before multiplying by the texture.
+    // Unclamped, as Mesa's OpenGL ES 1.1 leaves it, mid-grey comes out 205.
+    const uint8_t grey = 128;
+    Frame frame;
+    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(std::vector<Rgb>(64 * 64, {grey, grey, grey}), frame));
+    const Box face = litBox(frame);
+    ASSERT_LT(face.left, face.right);
+    ASSERT_LT(face.bottom, face.top);
+    // Every pixel of the face, so that one lit wrongly anywhere shows.
+    int unlike = 0;
+    std::string first;
+    for (int y = face.bottom; y <= face.top; ++y)
+        for (int x = face.left; x <= face.right; ++x) {
+            const uint8_t* p = frame.at(x, y);
+            if (std::abs(p[0] - grey) > 1 || std::abs(p[1] - grey) > 1 ||
+                std::abs(p[2] - grey) > 1)
+                if (unlike++ == 0)
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                            std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
+                            std::to_string(p[2]);
+        }
+    EXPECT_EQ(unlike, 0) << "face pixels unlike the image's grey " << int(grey)
+                         << ", the first " << first;
 }
 
 TEST_F(RenderFramesTest, WithoutTheImageSavesNothingAndSaysWhy)
