@@ -181,15 +181,17 @@ TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
     for (int y = face.bottom; y <= face.top; ++y)
         for (int x = face.left; x <= face.right; ++x) {
             const uint8_t* p = frame.at(x, y);
-            if (std::abs(p[0] - grey) > 1 || std::abs(p[1] - grey) > 1 ||
-                std::abs(p[2] - grey) > 1)
-                if (unlike++ == 0)
-                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                            std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
-                            std::to_string(p[2]);
+            if (std::abs(p[0] - grey) <= 1 && std::abs(p[1] - grey) <= 1 &&
+                std::abs(p[2] - grey) <= 1)
+                continue;
+            if (unlike == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                        std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
+                        std::to_string(p[2]);
+            ++unlike;
         }
-    EXPECT_EQ(unlike, 0) << "face pixels unlike the image's grey " << int(grey)
-                         << ", the first " << first;
+    EXPECT_EQ(unlike, 0) << "face pixels unlike the image's grey " << int(grey) << ", the first "
+                         << first;
 }
 
 TEST_F(RenderFramesTest, WithoutTheImageSavesNothingAndSaysWhy)
