@@ -1,7 +1,7 @@
 // The frame renderer: the program's own initScene, reshape, display and idle,
-// run in a headless GL context, each frame saved as a PNG. The
-// README's animation and the tour's pictures of the cube come from here, so
-// they show what the program draws, angle for angle.
+// run in a headless desktop GL context (frameApi says why), each frame saved
+// as a PNG. The README's animation and the tour's pictures of the cube come
+// from here, so they show what the program draws, angle for angle.
 //
 // Usage:
 //   render-frames spin <folder> <frames> <passes>
