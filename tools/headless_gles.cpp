@@ -29,17 +29,44 @@ static bool fail(HeadlessGles& gles, std::string& error, const char* step)
     return false;
 }
 
-bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error)
+// Desktop GL 3.2's query of the profile, which the ES 1.x header lacks.
+static const GLenum contextProfileMask = 0x9126;
+static const GLint compatibilityProfileBit = 0x2;
+
+// Whether the current context is the kind asked for: the Common profile of
+// OpenGL ES 1.1, or a desktop compatibility profile, where the scene's
+// fixed-function calls work. A core profile has none of them.
+static bool isKindAskedFor(HeadlessApi api, std::string& error)
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string got = std::string("got ") + (version ? version : "no version");
+    if (api == HeadlessApi::openGlEs11) {
+        if (version && std::strncmp(version, "OpenGL ES-CM 1.1", 16) == 0)
+            return true;
+        error = got + ", not OpenGL ES-CM 1.1";
+        return false;
+    }
+    GLint profile = 0;
+    glGetIntegerv(contextProfileMask, &profile);
+    if (glGetError() == GL_NO_ERROR && (profile & compatibilityProfileBit))
+        return true;
+    error = got + ", not a desktop compatibility profile";
+    return false;
+}
+
+bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error,
+                        HeadlessApi api)
 {
     gles = HeadlessGles();
     gles.display = surfacelessDisplay(error);
     if (gles.display == EGL_NO_DISPLAY)
         return false;
 
+    const bool es = api == HeadlessApi::openGlEs11;
     // clang-format off
     const EGLint configAttributes[] = {
         EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
-        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+        EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES_BIT : EGL_OPENGL_BIT,
         EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
         EGL_DEPTH_SIZE, 16,
         EGL_NONE,
@@ -49,11 +76,15 @@ bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& 
     EGLint count = 0;
     if (!eglChooseConfig(gles.display, configAttributes, &config, 1, &count) || count != 1)
         return fail(gles, error, "eglChooseConfig");
-    if (!eglBindAPI(EGL_OPENGL_ES_API))
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
         return fail(gles, error, "eglBindAPI");
 
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-    gles.context = eglCreateContext(gles.display, config, EGL_NO_CONTEXT, contextAttributes);
+    // Desktop GL takes no version: asked for none, EGL gives a context that
+    // keeps the fixed-function calls, whatever its version.
+    const EGLint esAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    const EGLint desktopAttributes[] = {EGL_NONE};
+    gles.context = eglCreateContext(gles.display, config, EGL_NO_CONTEXT,
+                                    es ? esAttributes : desktopAttributes);
     if (gles.context == EGL_NO_CONTEXT)
         return fail(gles, error, "eglCreateContext");
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
@@ -63,10 +94,7 @@ bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& 
     if (!makeCurrent(gles))
         return fail(gles, error, "eglMakeCurrent");
 
-    // The Common profile of OpenGL ES 1.1, not a desktop context.
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::strncmp(version, "OpenGL ES-CM 1.1", 16) != 0) {
-        error = std::string("got ") + (version ? version : "no version") + ", not OpenGL ES-CM 1.1";
+    if (!isKindAskedFor(api, error)) {
         destroyHeadlessGles(gles);
         return false;
     }

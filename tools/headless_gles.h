@@ -1,6 +1,7 @@
-// Headless OpenGL ES 1.1 contexts: Mesa's surfaceless EGL platform with a
-// pbuffer, so that the scene can be drawn and read back with no X server.
-// The pixel tests and the frame benchmarks draw through these.
+// Headless GL contexts: Mesa's surfaceless EGL platform with a pbuffer, so
+// that the scene can be drawn and read back with no X server. The pixel
+// tests and the frame benchmarks draw through OpenGL ES 1.1, the frame
+// renderer through desktop GL (tools/render_frames.cpp says why).
 #pragma once
 
 #define EGL_NO_X11
@@ -14,10 +15,15 @@ struct HeadlessGles {
     EGLSurface surface = EGL_NO_SURFACE;
 };
 
-// Makes an OpenGL ES 1.1 context drawing into a width x height RGB pbuffer
+// The two kinds of context: OpenGL ES 1.1's Common profile, or desktop GL's
+// compatibility profile, which keeps the fixed-function calls of ES 1.x.
+enum class HeadlessApi { openGlEs11, desktopCompatibility };
+
+// Makes a context of that kind drawing into a width x height RGB pbuffer
 // with a depth buffer, and makes it current. False, with error saying which
 // step failed, when it cannot; nothing is left behind then.
-bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error);
+bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error,
+                        HeadlessApi api = HeadlessApi::openGlEs11);
 
 bool makeCurrent(const HeadlessGles& gles);
 

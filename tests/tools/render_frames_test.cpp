@@ -1,0 +1,213 @@
+// The frame renderer run as scripts/figures runs it. Its first frame must be
+// the program's first: the front face square on, of the size the projection
+// gives, with the image upright, checked as the pixel tests check the scene,
+// and lit as the program lights it, the light clamped to full before the
+// texture is applied; otherwise every picture made from it would mislead.
+// Without the image it must say why and save nothing.
+#include "tools/bmp_writer.h"
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+// A frame as the renderer saved it, read with x and y from the bottom-left
+// corner, as GL counts them.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb; // top row first, as PNG stores it
+
+    const uint8_t* at(int x, int y) const
+    {
+        return &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+    }
+    bool isBlack(int x, int y) const
+    {
+        const uint8_t* p = at(x, y);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0;
+    }
+};
+
+bool readPng(const std::string& path, Frame& frame)
+{
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_RGB;
+    frame.width = static_cast<int>(png.width);
+    frame.height = static_cast<int>(png.height);
+    frame.rgb.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, frame.rgb.data(), 0, nullptr) != 0;
+}
+
+struct Box {
+    int left, bottom, right, top; // inclusive
+};
+
+Box litBox(const Frame& frame)
+{
+    Box box = {frame.width, frame.height, -1, -1};
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (!frame.isBlack(x, y)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y);
+            }
+    return box;
+}
+
+class RenderFramesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "render-frames-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+    }
+
+    // Runs a renderer with no display, so that an error box falls back to
+    // standard error, which is kept in folder/stderr. Gives the exit code.
+    int run(const std::string& program, const std::string& arguments)
+    {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + program + "' " +
+                                    arguments + " 2>'" + folder + "/stderr'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs a copy of the renderer beside image, 64 x 64, which it reads as
+    // the program's, and gives the first frame it saves.
+    void renderFirstFrame(const std::vector<Rgb>& image, Frame& frame)
+    {
+        const std::string copy = folder + "/render-frames";
+        std::filesystem::copy_file(RENDER_FRAMES, copy);
+        ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, image)));
+        ASSERT_EQ(run(copy, "spin '" + folder + "' 1 1"), 0) << errors();
+        ASSERT_TRUE(readPng(folder + "/frame-000.png", frame));
+        ASSERT_EQ(frame.width, 300);
+        ASSERT_EQ(frame.height, 300);
+    }
+
+    std::string errors() const
+    {
+        std::ifstream file(folder + "/stderr");
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::string folder;
+};
+
+// A 64 x 64 image in four quadrants of different colours, with a single
+// magenta texel at the bottom-left corner: the pixel tests' image. Its pure
+// colours come out the same however far past full the light goes.
+const Rgb bottomLeft = {255, 0, 0}, bottomRight = {0, 255, 0}, topLeft = {0, 0, 255},
+          topRight = {255, 255, 0}, corner = {255, 0, 255};
+
+std::vector<Rgb> quadrants()
+{
+    std::vector<Rgb> image;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.push_back(x == 0 && y == 0 ? corner
+                            : y < 32         ? (x < 32 ? bottomLeft : bottomRight)
+                                             : (x < 32 ? topLeft : topRight));
+    return image;
+}
+
+bool same(const uint8_t* p, const Rgb& c)
+{
+    return p[0] == c.r && p[1] == c.g && p[2] == c.b;
+}
+
+TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
+{
+    Frame frame;
+    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(quadrants(), frame));
+
+    // The front face lies 2.5 units from the eye and is 1 unit across: under
+    // a 45 degree field of view, cot(22.5) * 0.5 / 2.5 of the half height.
+    const double halfSide = (1.0 + std::sqrt(2.0)) * 0.2 * frame.height / 2.0;
+    const double centre = frame.width / 2.0;
+    const Box face = litBox(frame);
+    EXPECT_NEAR(face.left, std::ceil(centre - halfSide - 0.5), 1);
+    EXPECT_NEAR(face.right, std::floor(centre + halfSide - 0.5), 1);
+    EXPECT_NEAR(face.bottom, std::ceil(centre - halfSide - 0.5), 1);
+    EXPECT_NEAR(face.top, std::floor(centre + halfSide - 0.5), 1);
+
+    // Each quarter of the face shows its own quadrant: a face turned,
+    // mirrored or saved upside down does not.
+    const int quarterX = (face.right - face.left) / 4, quarterY = (face.top - face.bottom) / 4;
+    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.bottom + quarterY), bottomLeft));
+    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.bottom + quarterY), bottomRight));
+    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.top - quarterY), topLeft));
+    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.top - quarterY), topRight));
+
+    // Vertex 0, the face's bottom-left corner, carries the first texel. The
+    // repeat wrap blends the opposite edges into it, so magenta leads only.
+    const uint8_t* first = frame.at(face.left, face.bottom);
+    EXPECT_GT(first[0], 200);
+    EXPECT_GT(first[2], first[1]);
+}
+
+TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
+{
+    // Square on, the front face gets 0.16 + 0.64 of ambient light and 0.8 of
+    // diffuse: 1.6, which GL clamps to 1 before multiplying by the texture.
+    // Unclamped, as Mesa's OpenGL ES 1.1 leaves it, mid-grey comes out 205.
+    const uint8_t grey = 128;
+    Frame frame;
+    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(std::vector<Rgb>(64 * 64, {grey, grey, grey}), frame));
+    const Box face = litBox(frame);
+    ASSERT_LT(face.left, face.right);
+    ASSERT_LT(face.bottom, face.top);
+    // Every pixel of the face, so that one lit wrongly anywhere shows.
+    int unlike = 0;
+    std::string first;
+    for (int y = face.bottom; y <= face.top; ++y)
+        for (int x = face.left; x <= face.right; ++x) {
+            const uint8_t* p = frame.at(x, y);
+            if (std::abs(p[0] - grey) <= 1 && std::abs(p[1] - grey) <= 1 &&
+                std::abs(p[2] - grey) <= 1)
+                continue;
+            if (unlike == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                        std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
+                        std::to_string(p[2]);
+            ++unlike;
+        }
+    EXPECT_EQ(unlike, 0) << "face pixels unlike the image's grey " << int(grey) << ", the first "
+                         << first;
+}
+
+TEST_F(RenderFramesTest, WithoutTheImageSavesNothingAndSaysWhy)
+{
+    // A copy of the renderer in a folder without the bitmap.
+    const std::string copy = folder + "/render-frames";
+    std::filesystem::copy_file(RENDER_FRAMES, copy);
+    std::filesystem::create_directory(folder + "/frames");
+    EXPECT_EQ(run(copy, "spin '" + folder + "/frames' 1 1"), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/frames"));
+    const std::string said = errors();
+    const size_t reader = said.find("Can't Find Bitmap");
+    const size_t scene = said.find("Error loading textures");
+    EXPECT_NE(reader, std::string::npos) << said;
+    EXPECT_NE(scene, std::string::npos) << said;
+    EXPECT_LT(reader, scene) << said;
+}
+
+} // namespace

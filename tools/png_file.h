@@ -1,0 +1,20 @@
+// Writes 8-bit RGB pictures as PNG, the figures' format. libpng's simple
+// interface stores no time or other metadata, so the same pixels always make
+// the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An RGB picture, top row first as PNG stores it, three bytes a pixel and no
+// padding between rows.
+struct RgbPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+bool writePng(const std::string& path, const RgbPicture& picture);
+
+// The same file's bytes, kept in memory: for a picture embedded in another.
+std::vector<uint8_t> encodePng(const RgbPicture& picture);

@@ -1,0 +1,246 @@
+// The frame renderer: the program's own initScene, reshape, display and idle,
+// run in a headless desktop GL context (frameApi says why), each frame saved
+// as a PNG. The README's animation and the tour's pictures of the cube come
+// from here, so they show what the program draws, angle for angle.
+//
+// Usage:
+//   render-frames spin <folder> <frames> <passes>
+//       frame-000.png and on, 300 x 300: frame i after i x <passes> idle passes
+//   render-frames faces <folder>
+//       face-front.png and the other five, each face seen head-on
+//   render-frames lighting <folder>
+//       lit.png, then unlit.png after "Toggle Lighting", at one pose
+//   render-frames passes <out.png> <count>
+//       <count> successive idle passes, side by side
+//   render-frames matrices <width> <height>
+//       prints the projection and view matrices of that window
+//
+// Like the program, it reads vemi.bmp from its own folder.
+#include "app/commands.h"
+#include "platform/gles.h"
+#include "scene/scene.h"
+#include "tools/headless_gles.h"
+#include "tools/png_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// The toolkit's default window, which the program opens.
+static const int windowWidth = 300;
+static const int windowHeight = 300;
+
+// Workaround for Mesa 22.3.6: its OpenGL ES 1.1 context does not clamp the
+// lit colour to [0, 1] before GL_MODULATE multiplies it by the texture, as
+// fixed-function GL does. Measured on llvmpipe and softpipe alike: a grey
+// texel of 128 lit to 1.6 (the scene's ambient 0.8 x 0.8, the global 0.2 x
+// 0.8 and the diffuse 1 x 0.8, square on) comes out 205 instead of 128.
+// OpenGL ES 1.1 has no call that asks for the clamp. The program itself
+// draws through Mesa's desktop GL, which clamps, so the frames are drawn
+// through a desktop compatibility context: the scene's ES 1.x calls work in
+// it unchanged, glvnd sending them to whichever context is current, and the
+// frames match the program's window.
+static const HeadlessApi frameApi = HeadlessApi::desktopCompatibility;
+
+// One scene a run: made by startScene, ended by main.
+static HeadlessGles gles;
+
+// display ends its frame through the toolkit; a pbuffer has no front buffer
+// to swap to, and reading the pixels back waits for the frame to be drawn.
+void glutSwapBuffers() {}
+
+// idle asks the toolkit for the next frame; here the caller draws it.
+void glutPostRedisplay() {}
+
+// The scene set up in a width x height pbuffer as main sets it up in its
+// window: initScene, then the reshape the toolkit sends for the window's
+// size. False once the reason has been shown.
+static bool startScene(int width, int height)
+{
+    std::string error;
+    if (!createHeadlessGles(width, height, gles, error, frameApi)) {
+        std::fprintf(stderr, "render-frames: %s\n", error.c_str());
+        return false;
+    }
+    if (!initScene())
+        return false;
+    reshape(width, height);
+    return true;
+}
+
+// Draws the frame of the current angles and reads it back. GL gives the
+// bottom row first and PNG wants the top row first, so the rows are turned
+// round on the way.
+static RgbPicture drawFrame(int width, int height)
+{
+    display();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    RgbPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                picture.rgb.push_back(rgba[(static_cast<size_t>(y) * width + x) * 4 + c]);
+    return picture;
+}
+
+static bool save(const std::string& path, const RgbPicture& picture)
+{
+    if (writePng(path, picture))
+        return true;
+    std::fprintf(stderr, "render-frames: cannot write %s\n", path.c_str());
+    return false;
+}
+
+static void runIdle(int passes)
+{
+    for (int pass = 0; pass < passes; ++pass)
+        idle();
+}
+
+static bool spin(const std::string& folder, int frames, int passesPerFrame)
+{
+    if (!startScene(windowWidth, windowHeight))
+        return false;
+    for (int frame = 0; frame < frames; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%03d.png", frame);
+        if (!save(folder + name, drawFrame(windowWidth, windowHeight)))
+            return false;
+        runIdle(passesPerFrame);
+    }
+    return true;
+}
+
+struct FaceView {
+    const char* name;
+    float xrot, yrot;
+};
+
+// The turns that bring each face square to the eye: about Y for the four
+// faces round the sides, about X for the top and the bottom. The spin itself
+// never stops at these, so they are set rather than stepped.
+static const FaceView faceViews[] = {
+    {"front", 0.0f, 0.0f},   {"back", 0.0f, 180.0f}, {"left", 0.0f, 90.0f},
+    {"right", 0.0f, 270.0f}, {"top", 90.0f, 0.0f},   {"bottom", 270.0f, 0.0f},
+};
+
+static bool faces(const std::string& folder)
+{
+    const int size = 160;
+    if (!startScene(size, size))
+        return false;
+    for (const FaceView& view : faceViews) {
+        xrot = view.xrot;
+        yrot = view.yrot;
+        if (!save(folder + "/face-" + view.name + ".png", drawFrame(size, size)))
+            return false;
+    }
+    return true;
+}
+
+// Fifteen passes turn the cube to 30 degrees about X and 45 about Y, where
+// three faces show: one of each tint.
+static const int lightingPosePasses = 15;
+
+static bool lighting(const std::string& folder)
+{
+    if (!startScene(windowWidth, windowHeight))
+        return false;
+    runIdle(lightingPosePasses);
+    if (!save(folder + "/lit.png", drawFrame(windowWidth, windowHeight)))
+        return false;
+    menuCommand(menuToggleLighting);
+    return save(folder + "/unlit.png", drawFrame(windowWidth, windowHeight));
+}
+
+// The frames one after another, one idle pass apart, with a grey gap between.
+static bool passes(const std::string& path, int count)
+{
+    const int tile = 120, gap = 4;
+    if (!startScene(tile, tile))
+        return false;
+    RgbPicture strip;
+    strip.width = count * tile + (count - 1) * gap;
+    strip.height = tile;
+    strip.rgb.assign(static_cast<size_t>(strip.width) * strip.height * 3, 0x60);
+    for (int pass = 0; pass < count; ++pass) {
+        const RgbPicture frame = drawFrame(tile, tile);
+        const int left = pass * (tile + gap);
+        for (int y = 0; y < tile; ++y)
+            std::memcpy(&strip.rgb[(static_cast<size_t>(y) * strip.width + left) * 3],
+                        &frame.rgb[static_cast<size_t>(y) * tile * 3], tile * 3);
+        idle();
+    }
+    return save(path, strip);
+}
+
+// Rows of the matrix as a person writes it; GL keeps it by columns.
+static void printMatrix(const GLfloat m[16])
+{
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            std::printf("%14.9g", static_cast<double>(m[column * 4 + row]));
+        std::printf("\n");
+    }
+}
+
+// What reshape leaves on the projection stack, through perspective, and what
+// display leaves on the model-view stack, through lookAt: with both angles 0
+// its two turns are the identity, so that is the view alone.
+static bool matrices(int width, int height)
+{
+    if (!startScene(width, height))
+        return false;
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    std::printf("projection, from reshape(%d, %d):\n", width, height);
+    printMatrix(m);
+    display();
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    std::printf("view, from display at both angles 0:\n");
+    printMatrix(m);
+    return true;
+}
+
+// A whole number from 1 to limit, or 0 when text is not one.
+static int count(const char* text, int limit)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *text && !*end && value >= 1 && value <= limit ? static_cast<int>(value) : 0;
+}
+
+static int usage()
+{
+    std::fprintf(stderr, "usage: render-frames spin <folder> <frames> <passes>\n"
+                         "       render-frames faces <folder>\n"
+                         "       render-frames lighting <folder>\n"
+                         "       render-frames passes <out.png> <count>\n"
+                         "       render-frames matrices <width> <height>\n");
+    return 2;
+}
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    bool done;
+    if (command == "spin" && argc == 5 && count(argv[3], 1000) && count(argv[4], 360))
+        done = spin(argv[2], count(argv[3], 1000), count(argv[4], 360));
+    else if (command == "faces" && argc == 3)
+        done = faces(argv[2]);
+    else if (command == "lighting" && argc == 3)
+        done = lighting(argv[2]);
+    else if (command == "passes" && argc == 4 && count(argv[3], 16))
+        done = passes(argv[2], count(argv[3], 16));
+    else if (command == "matrices" && argc == 4 && count(argv[2], 4096) && count(argv[3], 4096))
+        done = matrices(count(argv[2], 4096), count(argv[3], 4096));
+    else
+        return usage();
+    destroyHeadlessGles(gles);
+    return done ? 0 : 1;
+}
