@@ -45,13 +45,16 @@ need_packages() {
 
 # What building the program and its tools needs: the toolkit, GL and its Mesa
 # drivers (llvmpipe where there is no GPU), SDL for the error box, and Xlib
-# and libpng for the screenshot tool.
-BUILD_PACKAGES=(build-essential cmake pkg-config libglut-dev libgl-dev libglx-mesa0
-    libgl1-mesa-dri libsdl2-dev libx11-dev libpng-dev x11-utils)
+# and libpng for the screenshot tool. The libraries alone are what a
+# cross-build needs of the architecture it builds for.
+BUILD_LIBRARIES=(libglut-dev libgl-dev libglx-mesa0 libgl1-mesa-dri libsdl2-dev libx11-dev
+    libpng-dev)
+BUILD_PACKAGES=(build-essential cmake pkg-config x11-utils "${BUILD_LIBRARIES[@]}")
 # Running it without a display: a virtual X server, and the core fonts that
 # the error box draws its text with (a desktop's X server has its own).
 HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
-# The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input.
+# The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input;
+# all of them libraries.
 TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 
 # start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)
