@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <sys/types.h>
 
 static const uint16_t bitmapMagic = 0x4D42; // "BM" read as a little-endian word
 static const size_t fileHeaderSize = 14;
@@ -83,8 +84,8 @@ static bool describePixels(const BITMAPINFOHEADER& info, uint32_t pixelOffset, u
     if (size > UINT32_MAX)
         return false;
 
-    // Everything now fits inside the file, whose size came from a long, so
-    // it all fits a size_t too.
+    // The offset is a 32-bit field and no size exceeds size, so they all
+    // fit a size_t, however wide the file.
     layout.offset = pixelOffset;
     layout.rowBytes = static_cast<size_t>(rowBytes);
     layout.stride = static_cast<size_t>(stride);
@@ -122,14 +123,16 @@ static unsigned char* readBitmap(FILE* file, BITMAPINFOHEADER* info, SwapRedAndB
         return refuse();
     *info = decodeInfoHeader(infoHeader);
 
-    if (std::fseek(file, 0, SEEK_END) != 0)
+    // Positions are off_t, which the build makes 64 bits wide everywhere:
+    // a 32-bit system's long could not reach past 2 GiB.
+    if (fseeko(file, 0, SEEK_END) != 0)
         return refuse();
-    const long fileSize = std::ftell(file);
+    const off_t fileSize = ftello(file);
     PixelLayout layout;
     if (fileSize < 0 ||
         !describePixels(*info, pixelOffset, static_cast<uint64_t>(fileSize), layout))
         return refuse();
-    if (std::fseek(file, static_cast<long>(layout.offset), SEEK_SET) != 0)
+    if (fseeko(file, static_cast<off_t>(layout.offset), SEEK_SET) != 0)
         return refuse();
 
     const size_t size = layout.stride * layout.rows;

@@ -7,22 +7,37 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# need_packages pkg...: installs those not yet installed; says which.
+# is_installed pkg[:arch]: whether that package is installed for arch, or
+# for this machine's own architecture when none is named. A machine may hold
+# a package for several architectures at once (Wine's 32-bit half brings
+# i386 Mesa, the ARM stage brings arm64 and armhf), and another
+# architecture's copy must not stand in for the one asked for; a package
+# for all architectures serves any.
+is_installed() {
+    local name=${1%%:*} arch=${1#*:}
+    [ "$arch" != "$1" ] || arch=$(dpkg --print-architecture)
+    dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null |
+        grep -Eq "^($arch|all) install ok installed\$"
+}
+
+# need_packages pkg[:arch]...: installs those not yet installed; says which.
 need_packages() {
     local missing=()
     local pkg
     for pkg in "$@"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$pkg")
+        is_installed "$pkg" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
     # Another apt (an unattended upgrade, a second script) may hold the lock
     # for a while: wait for it rather than fail.
     local wait_for_lock=(-o DPkg::Lock::Timeout=600)
-    if [ ! -e /tmp/.texture-mapping-apt-updated ]; then
+    # A newly added architecture's lists are not there until the next update.
+    if [ ! -e /tmp/.texture-mapping-apt-updated ] ||
+        [ "$(dpkg --print-foreign-architectures | sort | tr '\n' ' ')" != \
+            "$(cat /tmp/.texture-mapping-apt-updated)" ]; then
         as_root apt-get "${wait_for_lock[@]}" update -qq
-        touch /tmp/.texture-mapping-apt-updated
+        dpkg --print-foreign-architectures | sort | tr '\n' ' ' >/tmp/.texture-mapping-apt-updated
     fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq \
         --no-install-recommends "${missing[@]}" >/dev/null
@@ -30,13 +45,16 @@ need_packages() {
 
 # What building the program and its tools needs: the toolkit, GL and its Mesa
 # drivers (llvmpipe where there is no GPU), SDL for the error box, and Xlib
-# and libpng for the screenshot tool.
-BUILD_PACKAGES=(build-essential cmake pkg-config libglut-dev libgl-dev libglx-mesa0
-    libgl1-mesa-dri libsdl2-dev libx11-dev libpng-dev x11-utils)
+# and libpng for the screenshot tool. The libraries alone are what a
+# cross-build needs of the architecture it builds for.
+BUILD_LIBRARIES=(libglut-dev libgl-dev libglx-mesa0 libgl1-mesa-dri libsdl2-dev libx11-dev
+    libpng-dev)
+BUILD_PACKAGES=(build-essential cmake pkg-config x11-utils "${BUILD_LIBRARIES[@]}")
 # Running it without a display: a virtual X server, and the core fonts that
 # the error box draws its text with (a desktop's X server has its own).
 HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
-# The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input.
+# The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input;
+# all of them libraries.
 TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 
 # start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)

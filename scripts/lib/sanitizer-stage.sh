@@ -21,8 +21,10 @@ cmake --build build-asan -j"$jobs" >/dev/null
 
 # Mesa unloads its driver when a test ends its EGL display; what the driver's
 # own globals still held then looks leaked, from frames that have lost their
-# module's name. Loaded once more up front, the driver stays.
-driver=$(dpkg -L libgl1-mesa-dri | grep '/swrast_dri\.so$')
+# module's name. Loaded once more up front, the driver stays. It is this
+# machine's own architecture's driver: other architectures' Mesa may be
+# installed beside it.
+driver=$(dpkg -L "libgl1-mesa-dri:$(dpkg --print-architecture)" | grep '/swrast_dri\.so$')
 export LD_PRELOAD=$driver
 export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1

@@ -312,4 +312,32 @@ TEST(CrossProductTest, FollowsTheRightHandRule)
     EXPECT_EQ(out.z, 13.0f);
 }
 
+struct ParallelCase : NamedCase {
+    Vec3 a, b;
+};
+
+class CrossOfParallelTest : public testing::TestWithParam<ParallelCase> {};
+
+// Each component is one rounded product less another that rounds the same
+// way, so the difference is exactly zero. Fused into one multiply-add, the
+// first product's rounding error would be left over instead: the components
+// here are chosen so that every product is inexact, and on a processor with
+// fused multiply-add (aarch64) this fails unless the build forbids fusing.
+TEST_P(CrossOfParallelTest, IsExactlyZero)
+{
+    Vec3 out;
+    crossProduct(GetParam().a, GetParam().b, out);
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.y, 0.0f);
+    EXPECT_EQ(out.z, 0.0f);
+}
+
+// Doubling and negating are exact, so b's products are a's, scaled.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossOfParallelTest,
+    testing::Values(ParallelCase{{"Itself"}, {0.1f, 0.2f, 0.3f}, {0.1f, 0.2f, 0.3f}},
+                    ParallelCase{{"TwiceItself"}, {0.1f, 0.2f, 0.7f}, {0.2f, 0.4f, 1.4f}},
+                    ParallelCase{{"Opposite"}, {-1.1f, 3.3f, 0.9f}, {1.1f, -3.3f, -0.9f}}),
+    testing::PrintToStringParamName());
+
 } // namespace

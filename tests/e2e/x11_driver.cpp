@@ -181,10 +181,23 @@ void disconnect(Display* display)
     XCloseDisplay(display);
 }
 
+// The words that start a program before its own path: for a cross-build the
+// emulator that runs it (the build's PROGRAM_LAUNCHER, words split at
+// spaces), since this machine cannot run its files directly; none natively.
+static std::vector<std::string> launcherWords()
+{
+    std::vector<std::string> words;
+    std::istringstream launcher(PROGRAM_LAUNCHER);
+    for (std::string word; launcher >> word;)
+        words.push_back(word);
+    return words;
+}
+
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath)
 {
-    std::vector<std::string> words = {program};
+    std::vector<std::string> words = launcherWords();
+    words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     child.pid = spawn(words, environmentWith(display), logPath, -1, SIGKILL);
     child.exitCode.reset();

@@ -50,8 +50,10 @@ struct Child {
     std::string logPath;
 };
 
-// Runs program with args and DISPLAY set to display; its standard output and
-// error go to logPath. A program that cannot be run ends with 127.
+// Runs program with args and DISPLAY set to display, through the build's
+// emulator when it is a cross-build; its standard output and error go to
+// logPath. A program that cannot be run ends with 127 (with 1 under qemu,
+// which reports it).
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath);
 // Reaps the child if it has ended; says whether it is still running.
