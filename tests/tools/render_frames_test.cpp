@@ -81,11 +81,13 @@ protected:
     }
 
     // Runs a renderer with no display, so that an error box falls back to
-    // standard error, which is kept in folder/stderr. Gives the exit code.
+    // standard error, which is kept in folder/stderr. A cross-build's
+    // renderer runs through the emulator the tests run through. Gives the
+    // exit code.
     int run(const std::string& program, const std::string& arguments)
     {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + program + "' " +
-                                    arguments + " 2>'" + folder + "/stderr'";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " PROGRAM_LAUNCHER " '" +
+                                    program + "' " + arguments + " 2>'" + folder + "/stderr'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
