@@ -25,6 +25,19 @@ std::vector<Rgb> patternPixels(int width, int height)
     return pixels;
 }
 
+std::vector<Rgb> quadrantImage()
+{
+    const QuadrantColours& c = quadrantColours;
+    const int half = quadrantImageSide / 2;
+    std::vector<Rgb> image;
+    for (int y = 0; y < quadrantImageSide; ++y)
+        for (int x = 0; x < quadrantImageSide; ++x)
+            image.push_back(x == 0 && y == 0 ? c.corner
+                            : y < half       ? (x < half ? c.bottomLeft : c.bottomRight)
+                                             : (x < half ? c.topLeft : c.topRight));
+    return image;
+}
+
 void patchLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value)
 {
     bytes.at(offset) = static_cast<uint8_t>(value);

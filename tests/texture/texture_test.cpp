@@ -22,22 +22,6 @@ extern "C" void __wrap_glGenTextures(GLsizei n, GLuint* textures)
 
 namespace {
 
-// A 64 x 64 image in four quadrants of different colours, with a single
-// magenta texel at the bottom-left corner.
-const Rgb bottomLeft = {255, 0, 0}, bottomRight = {0, 255, 0}, topLeft = {0, 0, 255},
-          topRight = {255, 255, 0}, corner = {255, 0, 255};
-
-std::vector<Rgb> quadrants()
-{
-    std::vector<Rgb> image;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.push_back(x == 0 && y == 0 ? corner
-                            : y < 32         ? (x < 32 ? bottomLeft : bottomRight)
-                                             : (x < 32 ? topLeft : topRight));
-    return image;
-}
-
 bool same(const Pixel& p, const Rgb& c)
 {
     return p.r == c.r && p.g == c.g && p.b == c.b;
@@ -58,7 +42,7 @@ protected:
 
 TEST_F(TextureTest, ImageShowsUprightOnTheFrontFace)
 {
-    setUpScene(240, 320, 64, 64, quadrants());
+    setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
     EXPECT_EQ(genTexturesCalls, 1);
     EXPECT_NE(textureName, 0u);
     EXPECT_TRUE(shownBoxes.empty());
@@ -68,10 +52,12 @@ TEST_F(TextureTest, ImageShowsUprightOnTheFrontFace)
     const std::vector<Pixel> frame = drawFrame();
     const Box face = litBox(frame, width, height);
     const int quarterX = (face.right - face.left) / 4, quarterY = (face.top - face.bottom) / 4;
-    EXPECT_TRUE(same(at(frame, face.left + quarterX, face.bottom + quarterY), bottomLeft));
-    EXPECT_TRUE(same(at(frame, face.right - quarterX, face.bottom + quarterY), bottomRight));
-    EXPECT_TRUE(same(at(frame, face.left + quarterX, face.top - quarterY), topLeft));
-    EXPECT_TRUE(same(at(frame, face.right - quarterX, face.top - quarterY), topRight));
+    const QuadrantColours& colours = quadrantColours;
+    EXPECT_TRUE(same(at(frame, face.left + quarterX, face.bottom + quarterY), colours.bottomLeft));
+    EXPECT_TRUE(
+        same(at(frame, face.right - quarterX, face.bottom + quarterY), colours.bottomRight));
+    EXPECT_TRUE(same(at(frame, face.left + quarterX, face.top - quarterY), colours.topLeft));
+    EXPECT_TRUE(same(at(frame, face.right - quarterX, face.top - quarterY), colours.topRight));
 
     // Vertex 0, the face's bottom-left corner, carries the first texel. The
     // repeat wrap blends the opposite edges into it, so magenta leads only.
@@ -82,7 +68,7 @@ TEST_F(TextureTest, ImageShowsUprightOnTheFrontFace)
 
 TEST_F(TextureTest, FilteringIsLinear)
 {
-    setUpScene(240, 320, 64, 64, quadrants());
+    setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
     GLint minFilter = 0, magFilter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);

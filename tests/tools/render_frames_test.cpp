@@ -4,6 +4,7 @@
 // and lit as the program lights it, the light clamped to full before the
 // texture is applied; otherwise every picture made from it would mislead.
 // Without the image it must say why and save nothing.
+#include "tests/support/fixtures.h"
 #include "tools/bmp_writer.h"
 
 #include <png.h>
@@ -114,23 +115,6 @@ protected:
     std::string folder;
 };
 
-// A 64 x 64 image in four quadrants of different colours, with a single
-// magenta texel at the bottom-left corner: the pixel tests' image. Its pure
-// colours come out the same however far past full the light goes.
-const Rgb bottomLeft = {255, 0, 0}, bottomRight = {0, 255, 0}, topLeft = {0, 0, 255},
-          topRight = {255, 255, 0}, corner = {255, 0, 255};
-
-std::vector<Rgb> quadrants()
-{
-    std::vector<Rgb> image;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.push_back(x == 0 && y == 0 ? corner
-                            : y < 32         ? (x < 32 ? bottomLeft : bottomRight)
-                                             : (x < 32 ? topLeft : topRight));
-    return image;
-}
-
 bool same(const uint8_t* p, const Rgb& c)
 {
     return p[0] == c.r && p[1] == c.g && p[2] == c.b;
@@ -139,7 +123,7 @@ bool same(const uint8_t* p, const Rgb& c)
 TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
 {
     Frame frame;
-    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(quadrants(), frame));
+    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(quadrantImage(), frame));
 
     // The front face lies 2.5 units from the eye and is 1 unit across: under
     // a 45 degree field of view, cot(22.5) * 0.5 / 2.5 of the half height.
@@ -154,10 +138,11 @@ TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
     // Each quarter of the face shows its own quadrant: a face turned,
     // mirrored or saved upside down does not.
     const int quarterX = (face.right - face.left) / 4, quarterY = (face.top - face.bottom) / 4;
-    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.bottom + quarterY), bottomLeft));
-    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.bottom + quarterY), bottomRight));
-    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.top - quarterY), topLeft));
-    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.top - quarterY), topRight));
+    const QuadrantColours& colours = quadrantColours;
+    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.bottom + quarterY), colours.bottomLeft));
+    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.bottom + quarterY), colours.bottomRight));
+    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.top - quarterY), colours.topLeft));
+    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.top - quarterY), colours.topRight));
 
     // Vertex 0, the face's bottom-left corner, carries the first texel. The
     // repeat wrap blends the opposite edges into it, so magenta leads only.
