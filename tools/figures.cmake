@@ -4,9 +4,6 @@
 # tests do, though render-frames draws through a desktop context.
 find_package(PNG REQUIRED)
 find_package(X11 REQUIRED)
-if(NOT TARGET X11::Xtst)
-  message(FATAL_ERROR "capture-program needs libXtst (libxtst-dev)")
-endif()
 
 add_library(png-file STATIC ${CMAKE_CURRENT_LIST_DIR}/png_file.cpp)
 target_include_directories(png-file PUBLIC ${PROJECT_SOURCE_DIR})

@@ -2,7 +2,7 @@
 // has turned to.
 #pragma once
 
-#include "tests/e2e/x11_driver.h"
+#include "tools/x11_driver.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-// Drives real programs on a real X server for the end-to-end tests: Xvfb on
-// a free display, child processes, top-level windows, screenshots and
-// synthetic input through XTest.
+// Drives real programs on a real X server, for the end-to-end tests and for
+// the figures of the program's windows: Xvfb on a free display, child
+// processes, top-level windows, screenshots and synthetic input through XTest.
 #pragma once
 
 #include <sys/types.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 // Xlib's own two types, named here so that its macros (None, Bool, Status
-// and more) stay out of the tests, where they break GoogleTest.
+// and more) stay out of the callers, where they break GoogleTest.
 using Display = struct _XDisplay;
 using Window = unsigned long;
 
@@ -37,8 +37,8 @@ void stopXServer(XServer& server);
 std::string unusedDisplay();
 
 // Opens a connection that survives errors about windows that vanish while
-// they are being looked at: the programs under test create and destroy them
-// at will.
+// they are being looked at: the programs it drives create and destroy them at
+// will.
 Display* connectTo(const std::string& display);
 void disconnect(Display* display);
 
