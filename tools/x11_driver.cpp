@@ -43,16 +43,20 @@ static std::vector<char*> argumentVector(std::vector<std::string>& words)
     return argv;
 }
 
-// This process's environment, with DISPLAY set to display unless it is empty.
-static std::vector<std::string> environmentWith(const std::string& display)
+// This process's environment with variables (each NAME=value) set in it, in
+// place of any of the same name.
+static std::vector<std::string> environmentWith(const std::vector<std::string>& variables)
 {
-    std::vector<std::string> variables;
-    if (!display.empty())
-        variables.push_back("DISPLAY=" + display);
-    for (char** variable = environ; *variable; ++variable)
-        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0)
-            variables.push_back(*variable);
-    return variables;
+    std::vector<std::string> environment = variables;
+    for (char** inherited = environ; *inherited; ++inherited) {
+        const bool replaced =
+            std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
+                return std::strncmp(*inherited, variable.c_str(), variable.find('=') + 1) == 0;
+            });
+        if (!replaced)
+            environment.push_back(*inherited);
+    }
+    return environment;
 }
 
 // Runs words[0], looked up in PATH, with stdin from /dev/null, stdout and
@@ -116,7 +120,7 @@ bool startXServer(XServer& server, int width, int height, int depth)
                                       "-screen",   "0",          screen,
                                       "-nolisten", "tcp",        "-noreset"};
     // Xvfb ends on SIGTERM cleanly, taking its socket and lock file along.
-    server.pid = spawn(words, environmentWith(""), "/dev/null", fds[0], SIGTERM);
+    server.pid = spawn(words, environmentWith({}), "/dev/null", fds[0], SIGTERM);
     close(fds[1]);
     if (server.pid < 0) {
         close(fds[0]);
@@ -194,12 +198,15 @@ static std::vector<std::string> launcherWords()
 }
 
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
-            const std::string& display, const std::string& logPath)
+            const std::string& display, const std::string& logPath,
+            const std::vector<std::string>& variables)
 {
     std::vector<std::string> words = launcherWords();
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
-    child.pid = spawn(words, environmentWith(display), logPath, -1, SIGKILL);
+    std::vector<std::string> environment = {"DISPLAY=" + display};
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    child.pid = spawn(words, environmentWith(environment), logPath, -1, SIGKILL);
     child.exitCode.reset();
     child.logPath = logPath;
     return child.pid > 0;
@@ -526,6 +533,25 @@ void pressKey(Display* display, unsigned long keysym)
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
+}
+
+std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout)
+{
+    const std::vector<Window> before = mappedOverrideRedirectWindows(display);
+    movePointer(display, x, y);
+    pressButton(display, button);
+    std::optional<Window> popUp;
+    waitUntil(
+        [&] {
+            for (Window candidate : mappedOverrideRedirectWindows(display))
+                if (std::find(before.begin(), before.end(), candidate) == before.end()) {
+                    popUp = candidate;
+                    return true;
+                }
+            return false;
+        },
+        timeout);
+    return popUp;
 }
 
 void sendDeleteWindow(Display* display, Window window)

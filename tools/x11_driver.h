@@ -53,9 +53,11 @@ struct Child {
 // Runs program with args and DISPLAY set to display, through the build's
 // emulator when it is a cross-build; its standard output and error go to
 // logPath. A program that cannot be run ends with 127 (with 1 under qemu,
-// which reports it).
+// which reports it). Each of variables, NAME=value, is set in its
+// environment too, in place of any variable of the same name.
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
-            const std::string& display, const std::string& logPath);
+            const std::string& display, const std::string& logPath,
+            const std::vector<std::string>& variables = {});
 // Reaps the child if it has ended; says whether it is still running.
 bool isRunning(Child& child);
 // Waits for the child to end: its exit code, or none on timeout.
@@ -120,6 +122,9 @@ void movePointer(Display* display, int x, int y);
 void pressButton(Display* display, unsigned button);
 void releaseButton(Display* display, unsigned button);
 void pressKey(Display* display, unsigned long keysym);
+// Presses button with the pointer at (x, y) and waits for a pop-up window
+// (override-redirect) that was not mapped before: the menu the press opens.
+std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout);
 
 // What a window manager sends when the user closes the window.
 void sendDeleteWindow(Display* display, Window window);

@@ -5,8 +5,6 @@
 
 #include <X11/keysym.h>
 
-#include <algorithm>
-
 enum MenuEntry { toggleLighting, quit };
 static const int menuEntries = 2;
 
@@ -16,26 +14,15 @@ static const double tintedLeast = 0.9;
 
 class Commands : public ProgramTest {
 protected:
-    // Presses the left button at (x, y) in the window and waits for a pop-up
-    // menu that was not there before: freeglut's menus bypass the window
-    // manager, so they are override-redirect windows on the root.
+    // Presses the left button at (x, y) in the window and waits for the menu:
+    // freeglut's menus bypass the window manager, so they are pop-ups,
+    // override-redirect windows on the root.
     std::optional<Window> openMenu(int x, int y)
     {
-        const std::vector<Window> before = mappedOverrideRedirectWindows(display);
-        movePointerIntoWindow(x, y);
-        pressButton(display, 1);
-        std::optional<Window> menu;
-        waitUntil(
-            [&] {
-                for (Window candidate : mappedOverrideRedirectWindows(display))
-                    if (std::find(before.begin(), before.end(), candidate) == before.end()) {
-                        menu = candidate;
-                        return true;
-                    }
-                return false;
-            },
-            windowTimeout);
-        return menu;
+        const std::optional<Geometry> geometry = windowGeometry(display, window);
+        if (!geometry)
+            return std::nullopt;
+        return openPopUp(display, geometry->x + x, geometry->y + y, 1, windowTimeout);
     }
 
     // Releases the button over an entry; entries share the menu's height
