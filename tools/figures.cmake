@@ -31,5 +31,5 @@ target_link_libraries(hold-frame PRIVATE X11::X11 ${CMAKE_DL_LIBS})
 add_executable(capture-program ${CMAKE_CURRENT_LIST_DIR}/capture_program.cpp)
 target_compile_definitions(capture-program PRIVATE
                            HOLD_FRAME_LIBRARY="$<TARGET_FILE:hold-frame>")
-target_link_libraries(capture-program PRIVATE png-file X11::X11 X11::Xtst)
+target_link_libraries(capture-program PRIVATE png-file x11-driver)
 add_dependencies(capture-program hold-frame)
