@@ -15,5 +15,5 @@ target_compile_definitions(program-launcher INTERFACE PROGRAM_LAUNCHER="${progra
 
 add_library(x11-driver STATIC ${CMAKE_CURRENT_LIST_DIR}/x11_driver.cpp)
 target_include_directories(x11-driver PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(x11-driver PUBLIC X11::X11 X11::Xtst PkgConfig::GL
+target_link_libraries(x11-driver PUBLIC x11-screen X11::X11 X11::Xtst PkgConfig::GL
                                  PRIVATE program-launcher)

@@ -1,21 +1,18 @@
 // Drives real programs on a real X server, for the end-to-end tests and for
 // the figures of the program's windows: Xvfb on a free display, child
-// processes, top-level windows, screenshots and synthetic input through XTest.
+// processes, top-level windows, GL visuals and synthetic input through
+// XTest, besides the screen's pixels of x11_screen.h.
 #pragma once
+
+#include "tools/x11_screen.h"
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Xlib's own two types, named here so that its macros (None, Bool, Status
-// and more) stay out of the callers, where they break GoogleTest.
-using Display = struct _XDisplay;
-using Window = unsigned long;
 
 using Timeout = std::chrono::milliseconds;
 
@@ -66,15 +63,12 @@ std::optional<int> waitForExit(Child& child, Timeout timeout);
 void stopChild(Child& child);
 std::string childOutput(const Child& child);
 
-Window rootWindow(Display* display);
-
 // Without a window manager, top-level windows are the root's own children.
 // _NET_WM_NAME is preferred to WM_NAME, as a window manager would.
 std::string windowTitle(Display* display, Window window);
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);
 // The first mapped top-level window with that title.
 std::optional<Window> waitForWindow(Display* display, const std::string& title, Timeout timeout);
-bool isMapped(Display* display, Window window);
 
 // What GL can draw into the window, read from its visual.
 struct GlVisual {
@@ -88,33 +82,6 @@ std::optional<int> glMaxTextureSize(Display* display);
 
 // Pop-up menus and similar windows that bypass the window manager.
 std::vector<Window> mappedOverrideRedirectWindows(Display* display);
-
-// Position relative to the root window, and size, without the border.
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-std::optional<Geometry> windowGeometry(Display* display, Window window);
-
-struct Pixel {
-    uint8_t r, g, b;
-};
-bool operator==(const Pixel& a, const Pixel& b);
-
-// Pixels row by row from the top-left corner; empty if it cannot be read.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<Pixel> pixels;
-};
-bool operator==(const Image& a, const Image& b);
-bool operator!=(const Image& a, const Image& b);
-
-// What the window shows on screen, as a person sees it, less any part
-// beyond the screen's edges.
-Image screenshot(Display* display, Window window);
-
-// Maps a plain window of one colour, which the server paints itself: a
-// picture known in advance, for tests of programs that read the screen.
-std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour);
 
 // Synthetic input through XTest, as if from the real devices; each call
 // returns once the server has taken it. Positions are relative to the root.

@@ -1,0 +1,47 @@
+// What an X server's screen shows, through Xlib alone: where windows lie,
+// their pixels as a person sees them, and plain windows painted by the
+// server. x11-screenshot saves the screen with it; the X11 driver
+// (x11_driver.h) builds on it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Xlib's own two types, named here so that its macros (None, Bool, Status
+// and more) stay out of the callers, where they break GoogleTest.
+using Display = struct _XDisplay;
+using Window = unsigned long;
+
+Window rootWindow(Display* display);
+bool isMapped(Display* display, Window window);
+
+// Position relative to the root window, and size, without the border.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Geometry> windowGeometry(Display* display, Window window);
+
+// Three bytes, red first, so that an Image's pixels are 8-bit RGB rows as
+// PNG stores them.
+struct Pixel {
+    uint8_t r, g, b;
+};
+static_assert(sizeof(Pixel) == 3, "an Image's pixels are packed RGB");
+bool operator==(const Pixel& a, const Pixel& b);
+
+// Pixels row by row from the top-left corner; empty if it cannot be read.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Pixel> pixels;
+};
+bool operator==(const Image& a, const Image& b);
+bool operator!=(const Image& a, const Image& b);
+
+// What the window shows on screen, as a person sees it, less any part
+// beyond the screen's edges.
+Image screenshot(Display* display, Window window);
+
+// Maps a plain window of one colour, which the server paints itself: a
+// picture known in advance, for tests of programs that read the screen.
+std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour);
