@@ -190,8 +190,9 @@ int main(int argc, char** argv)
         fail("the program ended with " + std::to_string(*program.exitCode));
     // The program with its menu open runs until it is ended here.
     stopChild(program);
-    if (!done)
-        std::fprintf(stderr, "The program printed:\n%s\n", childOutput(program).c_str());
+    const std::string output = childOutput(program);
+    if (!done && !output.empty())
+        std::fprintf(stderr, "The program printed:\n%s\n", output.c_str());
     std::filesystem::remove(log);
     disconnect(display);
     return done ? 0 : 1;
