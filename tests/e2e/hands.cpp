@@ -55,14 +55,14 @@ static const std::array<unsigned long, 14> ignoredKeys = {
     XK_a,    XK_q,     XK_space, XK_Escape,  XK_Tab,  XK_Return, XK_Delete};
 
 // What the run has done and what it knows, written by the actions, read by
-// the looks and the report.
+// the looks, the warm-up and the report.
 static struct {
     Display* display = nullptr;
     Window window = 0;
     int screenWidth = 0, screenHeight = 0;
     Geometry createdAt;
     std::mt19937 random;
-    int toggles = 0;
+    int toggles = 0, resizes = 0, menus = 0;
     std::string statusPath;
     bool warm = false;
     // Resident sizes in KiB at the looks: the first, the most by the end of
@@ -149,6 +149,7 @@ static bool resizeWindow()
     // move it back.
     const int x = std::max(geometry->x, 1 - width), y = std::max(geometry->y, 1 - height);
     placeWindow(x, y, width, height);
+    ++run.resizes;
     return true;
 }
 
@@ -200,6 +201,7 @@ static std::optional<Geometry> openMenu(Window& menu)
         fail("no menu opened at " + std::to_string(x) + ", " + std::to_string(y));
         return std::nullopt;
     }
+    ++run.menus;
     return geometry;
 }
 
@@ -233,10 +235,10 @@ static void releaseOffEntries(const Geometry& menu)
 // The menu's two entries share its height, Toggle Lighting first.
 enum class Entry { none, toggleLighting, quit, unseen };
 
-// freeglut draws a menu once the pointer has lit one of its entries, the one
-// under the pointer brighter than the other, and acts on a release only over
-// the entry it has lit. Which is lit, read from a column just inside the
-// menu's 2-pixel border.
+// freeglut leaves a new menu black until the pointer first lights one of
+// its entries, and then draws the entry under the pointer brighter than the
+// other. Which is lit, read from a column just inside the menu's 2-pixel
+// border; unseen while black.
 static Entry litEntry(Window menu)
 {
     const Image image = screenshot(run.display, menu);
@@ -356,9 +358,6 @@ static bool tinted(const Image& image)
     return singleChannelShare(foregroundPixels(image)) > tintedLeast;
 }
 
-// Restores the start-up size somewhere wholly on screen, with the pointer
-// off the window, and waits for two different frames that both show the
-// cube lit, or tinted after an odd number of toggles.
 static long residentKib()
 {
     std::ifstream status(run.statusPath);
@@ -387,30 +386,40 @@ static bool noteMemory()
     return true;
 }
 
+// Restores the start-up size somewhere wholly on screen, with the pointer
+// off the window, and waits for the cube to turn, then for a frame since
+// then that shows it lit, or tinted after an odd number of toggles. Frames
+// from before the cube has turned are not judged: a shrunk window shows
+// what was in its corner before, from the last frame at its old size.
 static bool look()
 {
     placeWindow(between(0, run.screenWidth - lookSize), between(0, run.screenHeight - lookSize),
                 lookSize, lookSize);
     movePointer(run.display, 0, 0);
-    const bool lightingOn = run.toggles % 2 == 0;
-    bool (*const expected)(const Image&) = lightingOn ? lit : tinted;
-    const std::string state = lightingOn ? "lit" : "tinted";
-    Image first;
+    Image first, turned;
     if (!waitUntil(
             [&] {
                 first = screenshot(run.display, run.window);
-                return first.width == lookSize && first.height == lookSize && expected(first);
+                return first.width == lookSize && first.height == lookSize;
             },
-            windowTimeout))
-        return fail("the cube is not " + state + " after " + std::to_string(run.toggles) +
-                    " toggles");
-    if (!waitUntil(
+            windowTimeout) ||
+        !waitUntil(
             [&] {
-                const Image next = screenshot(run.display, run.window);
-                return next != first && expected(next);
+                turned = screenshot(run.display, run.window);
+                return turned != first;
             },
             windowTimeout))
         return fail("the cube has stopped turning");
+    const bool lightingOn = run.toggles % 2 == 0;
+    bool (*const expected)(const Image&) = lightingOn ? lit : tinted;
+    if (!waitUntil(
+            [&] {
+                const Image next = screenshot(run.display, run.window);
+                return next != turned && expected(next);
+            },
+            windowTimeout))
+        return fail(std::string("the cube is not ") + (lightingOn ? "lit" : "tinted") + " after " +
+                    std::to_string(run.toggles) + " toggles");
     return noteMemory();
 }
 
@@ -471,8 +480,13 @@ int main(int argc, char** argv)
         return 2;
     }
     run.random.seed(static_cast<std::mt19937::result_type>(std::strtoul(argv[1], nullptr, 10)));
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2]));
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(std::atoi(argv[2]));
+    const auto secondsSoFar = [&] {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count());
+    };
     run.statusPath = std::string("/proc/") + argv[3] + "/status";
     if (!setUp() || !look())
         return 1;
@@ -481,7 +495,6 @@ int main(int argc, char** argv)
     for (const Action& action : actions)
         weights.push_back(action.weight);
     std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
-    const size_t resizes = 0, dismissed = 2, toggled = 3;
 
     std::array<int, actions.size()> counts = {};
     while (std::chrono::steady_clock::now() < deadline) {
@@ -493,10 +506,10 @@ int main(int argc, char** argv)
             std::printf("hands: in %s, after %s\n", actions[chosen].name, counted(counts).c_str());
             return 1;
         }
-        if (!run.warm && counts[resizes] >= warmUpResizes &&
-            counts[dismissed] + counts[toggled] >= warmUpMenus) {
+        if (!run.warm && run.resizes >= warmUpResizes && run.menus >= warmUpMenus) {
             run.warm = true;
-            std::printf("hands: warm-up done: %s\n", counted(counts).c_str());
+            std::printf("hands: warm-up done after %ld s: %s\n", secondsSoFar(),
+                        counted(counts).c_str());
             std::fflush(stdout);
         }
         restUpTo(20);
