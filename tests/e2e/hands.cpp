@@ -29,11 +29,11 @@
 // the menu is closed: in between, the window's buffers alone change it by
 // megabytes. Growth is judged from the first look after the warm-up, which
 // ends once the menu has opened this often and the window has been resized
-// this often: the first menu costs Mesa memory once, and the first resizes to
-// new sizes raise the resident size until the allocator has held every size
-// the run asks for.
+// this often: the first menu costs Mesa memory once, and so do the first
+// resizes. With glibc's mapping threshold fixed, as scripts/soak runs the
+// program, the readings level off by the second look.
 static const int warmUpMenus = 4;
-static const int warmUpResizes = 1000;
+static const int warmUpResizes = 200;
 static const long allowedGrowthKib = 1024;
 
 // The window may grow to half as large again as the screen.
@@ -369,10 +369,8 @@ static long residentKib()
     return 0;
 }
 
-// Between two looks the allocator may give back some of what the largest
-// windows took, or not, so one look can read a megabyte or two less than
-// the last: what grows with a leak is the most the looks have read. The
-// warm-up's figure is the most read by its end.
+// The warm-up's figure is the most any look has read by its end; a leak
+// raises the most read after it.
 static bool noteMemory()
 {
     run.lastRss = residentKib();
