@@ -1,0 +1,535 @@
+// A person's hands on the running program, for scripts/soak --hands: at
+// random from a seed it resizes and moves the window, opens the menu and
+// dismisses it or toggles lighting, presses keys the program ignores, and
+// unmaps and maps the window. Now and then, and at the end, it looks: the
+// picture must be lit or tinted as the toggles say, and still turning, and
+// the program's resident memory, read then, must not grow after the warm-up.
+//
+// Usage: hands SEED SECONDS PID
+// It finds the program's window on $DISPLAY by its title, reads the memory
+// of the process PID, and ends after SECONDS with the window at a known
+// size, the menu closed and the pointer away from the window. Exits 1 on the
+// first thing that goes wrong, saying what.
+#include "tests/e2e/picture.h"
+#include "tests/e2e/x11_driver.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+// Memory is read at the looks, when the window has its start-up size and
+// the menu is closed: in between, the window's buffers alone change it by
+// megabytes. Growth is judged from the first look after the warm-up, which
+// ends once the menu has opened this often and the window has been resized
+// this often: the first menu costs Mesa memory once, and so do the first
+// resizes. With glibc's mapping threshold fixed, as scripts/soak runs the
+// program, the readings level off by the second look.
+static const int warmUpMenus = 4;
+static const int warmUpResizes = 200;
+static const long allowedGrowthKib = 1024;
+
+// The window may grow to half as large again as the screen.
+static const double largestSize = 1.5;
+
+// The size a look restores, that of the window at start-up: the shares below
+// are the end-to-end tests', measured at that size.
+static const int lookSize = 300;
+static const double litLimit = 0.05;
+static const double tintedLeast = 0.9;
+
+// Generous, so that a loaded two-core machine still passes; they only stop
+// a run that hangs.
+static const Timeout windowTimeout = std::chrono::seconds(30);
+
+// Keys the program must ignore: all but Up, which ends it.
+static const std::array<unsigned long, 14> ignoredKeys = {
+    XK_Left, XK_Right, XK_Down,  XK_Page_Up, XK_Home, XK_F1,     XK_F12,
+    XK_a,    XK_q,     XK_space, XK_Escape,  XK_Tab,  XK_Return, XK_Delete};
+
+// What the run has done and what it knows, written by the actions, read by
+// the looks, the warm-up and the report.
+static struct {
+    Display* display = nullptr;
+    Window window = 0;
+    int screenWidth = 0, screenHeight = 0;
+    Geometry createdAt;
+    std::mt19937 random;
+    int toggles = 0, resizes = 0, menus = 0;
+    std::string statusPath;
+    bool warm = false;
+    // Resident sizes in KiB at the looks: the first, the most by the end of
+    // the warm-up, the most of all, and the last.
+    long firstRss = 0, warmRss = 0, peakRss = 0, lastRss = 0;
+} run;
+
+static int between(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(run.random);
+}
+
+static void restUpTo(int mostMilliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(between(0, mostMilliseconds)));
+}
+
+static bool fail(const std::string& what)
+{
+    std::printf("hands: FAIL: %s\n", what.c_str());
+    return false;
+}
+
+// Moves and resizes the window as a window manager would for a person, and
+// waits until the server has done it.
+static void placeWindow(int x, int y, int width, int height)
+{
+    XMoveResizeWindow(run.display, run.window, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(run.display, False);
+}
+
+// A point of the window that lies on the screen, where the pointer can go,
+// at least margin pixels from its left and top edges.
+static std::optional<std::pair<int, int>> pointOnWindow(int margin)
+{
+    const std::optional<Geometry> geometry = windowGeometry(run.display, run.window);
+    if (!geometry)
+        return std::nullopt;
+    const int left = std::max(geometry->x + margin, 0), top = std::max(geometry->y + margin, 0);
+    const int right = std::min(geometry->x + geometry->width, run.screenWidth);
+    const int bottom = std::min(geometry->y + geometry->height, run.screenHeight);
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    return std::make_pair(between(left, right - 1), between(top, bottom - 1));
+}
+
+// freeglut opens no menu for a press on the window's first column or row
+// (measured: at x or y 0 of the window, nothing; at 1, the menu).
+static const int menuMargin = 1;
+
+static bool canOpenMenu()
+{
+    return pointOnWindow(menuMargin).has_value();
+}
+
+// An origin that leaves at least one pixel of a window this size on screen.
+static int originFor(int size, int screen)
+{
+    return between(1 - size, screen - 1);
+}
+
+// From 1 x 1 up to larger than the screen; one in ten is at either extreme.
+static int sizeFor(int screen)
+{
+    const int largest = static_cast<int>(screen * largestSize);
+    switch (between(0, 19)) {
+    case 0:
+        return 1;
+    case 1:
+        return largest;
+    default:
+        return between(1, largest);
+    }
+}
+
+static bool resizeWindow()
+{
+    const std::optional<Geometry> geometry = windowGeometry(run.display, run.window);
+    if (!geometry)
+        return fail("the window has gone");
+    const int width = sizeFor(run.screenWidth), height = sizeFor(run.screenHeight);
+    // Shrinking may leave the window off the screen, whence a person would
+    // move it back.
+    const int x = std::max(geometry->x, 1 - width), y = std::max(geometry->y, 1 - height);
+    placeWindow(x, y, width, height);
+    ++run.resizes;
+    return true;
+}
+
+static bool moveWindow()
+{
+    const std::optional<Geometry> geometry = windowGeometry(run.display, run.window);
+    if (!geometry)
+        return fail("the window has gone");
+    placeWindow(originFor(geometry->width, run.screenWidth),
+                originFor(geometry->height, run.screenHeight), geometry->width, geometry->height);
+    return true;
+}
+
+// freeglut's menus bypass the window manager: override-redirect windows on
+// the root. Presses the left button at a random point of the window and
+// waits for the menu and its place.
+//
+// freeglut puts a menu's corner at the pointer, on whichever side leaves it
+// on the screen. It reuses one window for the menu, and may map it before
+// moving it there, so a menu seen where it was last time is not yet open.
+static std::optional<Geometry> openMenu(Window& menu)
+{
+    const std::optional<std::pair<int, int>> point = pointOnWindow(menuMargin);
+    if (!point) {
+        fail("the window shows no place for the menu");
+        return std::nullopt;
+    }
+    const auto [x, y] = *point;
+    const std::vector<Window> before = mappedOverrideRedirectWindows(run.display);
+    movePointer(run.display, x, y);
+    pressButton(run.display, 1);
+    std::optional<Geometry> geometry;
+    waitUntil(
+        [&] {
+            for (Window candidate : mappedOverrideRedirectWindows(run.display)) {
+                if (std::find(before.begin(), before.end(), candidate) != before.end())
+                    continue;
+                geometry = windowGeometry(run.display, candidate);
+                if (geometry && (geometry->x == x || geometry->x + geometry->width == x) &&
+                    (geometry->y == y || geometry->y + geometry->height == y)) {
+                    menu = candidate;
+                    return true;
+                }
+            }
+            return false;
+        },
+        windowTimeout);
+    if (menu == 0) {
+        fail("no menu opened at " + std::to_string(x) + ", " + std::to_string(y));
+        return std::nullopt;
+    }
+    ++run.menus;
+    return geometry;
+}
+
+static bool inside(const Geometry& area, int x, int y)
+{
+    return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+}
+
+// freeglut 3.4 takes the release that ends a press on the window (which
+// holds the pointer until then) as if the window still lay where it was
+// created, though it lights the entry truly under the pointer. Measured on
+// Xvfb with xdotool: with the window moved 30 pixels down, a release over
+// Quit toggles lighting; moved 20 up, one over a lit Toggle Lighting quits;
+// under openbox, which places windows itself, a release over either entry
+// does nothing. So the hands choose an entry only by a click of its own,
+// and end a press only where neither place lies on the menu.
+static void releaseOffEntries(const Geometry& menu)
+{
+    const std::optional<Geometry> window = windowGeometry(run.display, run.window);
+    const int dx = window ? window->x - run.createdAt.x : 0;
+    const int dy = window ? window->y - run.createdAt.y : 0;
+    int x, y;
+    do {
+        x = between(0, run.screenWidth - 1);
+        y = between(0, run.screenHeight - 1);
+    } while (inside(menu, x, y) || inside(menu, x - dx, y - dy));
+    movePointer(run.display, x, y);
+    releaseButton(run.display, 1);
+}
+
+// The menu's two entries share its height, Toggle Lighting first.
+enum class Entry { none, toggleLighting, quit, unseen };
+
+// freeglut leaves a new menu black until the pointer first lights one of
+// its entries, and then draws the entry under the pointer brighter than the
+// other. Which is lit, read from a column just inside the menu's 2-pixel
+// border; unseen while black.
+static Entry litEntry(Window menu)
+{
+    const Image image = screenshot(run.display, menu);
+    if (image.width < 4 || image.height < 4)
+        return Entry::unseen;
+    const auto brightness = [&](int row) {
+        const Pixel& p = image.pixels[static_cast<size_t>(row) * image.width + 3];
+        return p.r + p.g + p.b;
+    };
+    const int first = brightness(image.height / 4), second = brightness(image.height * 3 / 4);
+    if (first == 0 || second == 0)
+        return Entry::unseen;
+    if (first == second)
+        return Entry::none;
+    return first > second ? Entry::toggleLighting : Entry::quit;
+}
+
+// Points well inside Toggle Lighting, and waits until the menu shows it
+// lit. Quit, the second entry, is never touched.
+static bool pointAtToggleLighting(Window menu, const Geometry& geometry)
+{
+    movePointer(run.display,
+                geometry.x + geometry.width / 2 + between(-geometry.width / 4, geometry.width / 4),
+                geometry.y + geometry.height / 4 +
+                    between(-geometry.height / 8, geometry.height / 8));
+    if (!waitUntil([&] { return litEntry(menu) == Entry::toggleLighting; }, windowTimeout))
+        return fail("Toggle Lighting does not light under the pointer");
+    return true;
+}
+
+// Opens the menu, releases the button off its entries, where the menu stays
+// open, and leaves it open a while as the cube turns behind it. The window
+// freeglut reuses for the menu may first show it as it was last closed, an
+// entry lit; once drawn anew, none is.
+static std::optional<Geometry> leaveMenuOpen(Window& menu)
+{
+    const std::optional<Geometry> geometry = openMenu(menu);
+    if (!geometry)
+        return std::nullopt;
+    releaseOffEntries(*geometry);
+    if (!waitUntil([&] { return litEntry(menu) != Entry::toggleLighting; }, windowTimeout)) {
+        fail("Toggle Lighting stays lit with the pointer off the menu");
+        return std::nullopt;
+    }
+    restUpTo(200);
+    return geometry;
+}
+
+// Clicks where the pointer lies, which closes the menu.
+static bool clickToClose(Window menu)
+{
+    pressButton(run.display, 1);
+    releaseButton(run.display, 1);
+    if (!waitUntil([&] { return !isMapped(run.display, menu); }, windowTimeout))
+        return fail("the menu stays open");
+    return true;
+}
+
+// Left open, perhaps with Toggle Lighting lit by the pointer passing over
+// it, then closed by a click on its own left border, on no entry.
+static bool dismissMenu()
+{
+    Window menu = 0;
+    const std::optional<Geometry> geometry = leaveMenuOpen(menu);
+    if (!geometry)
+        return false;
+    if (between(0, 1) == 0 && !pointAtToggleLighting(menu, *geometry))
+        return false;
+    movePointer(run.display, geometry->x + between(0, 1),
+                geometry->y + between(0, geometry->height - 1));
+    if (!waitUntil([&] { return litEntry(menu) != Entry::toggleLighting; }, windowTimeout))
+        return fail("Toggle Lighting stays lit with the pointer off it");
+    return clickToClose(menu);
+}
+
+// Left open, then Toggle Lighting clicked: see releaseOffEntries.
+static bool toggleLighting()
+{
+    Window menu = 0;
+    const std::optional<Geometry> geometry = leaveMenuOpen(menu);
+    if (!geometry || !pointAtToggleLighting(menu, *geometry) || !clickToClose(menu))
+        return false;
+    ++run.toggles;
+    return true;
+}
+
+// Without a window manager the keyboard follows the pointer.
+static bool pressIgnoredKey()
+{
+    const std::optional<std::pair<int, int>> point = pointOnWindow(0);
+    if (!point)
+        return fail("the window lies off the screen");
+    movePointer(run.display, point->first, point->second);
+    pressKey(run.display, ignoredKeys[static_cast<size_t>(between(0, ignoredKeys.size() - 1))]);
+    return true;
+}
+
+static bool unmapAndMap()
+{
+    XUnmapWindow(run.display, run.window);
+    XSync(run.display, False);
+    restUpTo(300);
+    XMapWindow(run.display, run.window);
+    XSync(run.display, False);
+    if (!waitUntil([] { return isMapped(run.display, run.window); }, windowTimeout))
+        return fail("the window did not map again");
+    return true;
+}
+
+static bool lit(const Image& image)
+{
+    return singleChannelShare(foregroundPixels(image)) < litLimit;
+}
+
+static bool tinted(const Image& image)
+{
+    return singleChannelShare(foregroundPixels(image)) > tintedLeast;
+}
+
+static long residentKib()
+{
+    std::ifstream status(run.statusPath);
+    std::string field;
+    long kib = 0;
+    while (status >> field)
+        if (field == "VmRSS:" && status >> kib)
+            return kib;
+    return 0;
+}
+
+// The warm-up's figure is the most any look has read by its end; a leak
+// raises the most read after it.
+static bool noteMemory()
+{
+    run.lastRss = residentKib();
+    if (run.lastRss == 0)
+        return fail("cannot read " + run.statusPath);
+    if (run.firstRss == 0)
+        run.firstRss = run.lastRss;
+    run.peakRss = std::max(run.peakRss, run.lastRss);
+    if (run.warm && run.warmRss == 0)
+        run.warmRss = run.peakRss;
+    return true;
+}
+
+// Restores the start-up size somewhere wholly on screen, with the pointer
+// off the window, and waits for the cube to turn, then for a frame since
+// then that shows it lit, or tinted after an odd number of toggles. Frames
+// from before the cube has turned are not judged: a shrunk window shows
+// what was in its corner before, from the last frame at its old size.
+static bool look()
+{
+    placeWindow(between(0, run.screenWidth - lookSize), between(0, run.screenHeight - lookSize),
+                lookSize, lookSize);
+    movePointer(run.display, 0, 0);
+    Image first, turned;
+    if (!waitUntil(
+            [&] {
+                first = screenshot(run.display, run.window);
+                return first.width == lookSize && first.height == lookSize;
+            },
+            windowTimeout) ||
+        !waitUntil(
+            [&] {
+                turned = screenshot(run.display, run.window);
+                return turned != first;
+            },
+            windowTimeout))
+        return fail("the cube has stopped turning");
+    const bool lightingOn = run.toggles % 2 == 0;
+    bool (*const expected)(const Image&) = lightingOn ? lit : tinted;
+    if (!waitUntil(
+            [&] {
+                const Image next = screenshot(run.display, run.window);
+                return next != turned && expected(next);
+            },
+            windowTimeout))
+        return fail(std::string("the cube is not ") + (lightingOn ? "lit" : "tinted") + " after " +
+                    std::to_string(run.toggles) + " toggles");
+    return noteMemory();
+}
+
+struct Action {
+    const char* name;
+    int weight;
+    bool (*act)();
+    // Says whether it can be done now; none means always.
+    bool (*possible)();
+};
+
+// What a person does, and how often against the others.
+static const std::array<Action, 7> actions = {{
+    {"resizes", 30, resizeWindow, nullptr},
+    {"moves", 15, moveWindow, nullptr},
+    {"menus dismissed", 10, dismissMenu, canOpenMenu},
+    {"lighting toggles", 10, toggleLighting, canOpenMenu},
+    {"ignored keys", 15, pressIgnoredKey, nullptr},
+    {"unmaps and maps", 5, unmapAndMap, nullptr},
+    {"looks", 1, look, nullptr},
+}};
+
+static std::string counted(const std::array<int, actions.size()>& counts)
+{
+    std::string text;
+    for (size_t i = 0; i < actions.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(counts[i]) + " " + actions[i].name;
+    return text;
+}
+
+static bool setUp()
+{
+    run.display = connectTo("");
+    if (!run.display)
+        return fail("cannot open the display");
+    const std::optional<Geometry> screen = windowGeometry(run.display, rootWindow(run.display));
+    const std::optional<Window> window =
+        waitForWindow(run.display, "17 - Texture Mapping", windowTimeout);
+    if (!screen || !window)
+        return fail("no window titled \"17 - Texture Mapping\"");
+    run.screenWidth = screen->width;
+    run.screenHeight = screen->height;
+    run.window = *window;
+    const std::optional<Geometry> createdAt = windowGeometry(run.display, run.window);
+    if (!createdAt)
+        return fail("the window has gone");
+    run.createdAt = *createdAt;
+    for (unsigned long key : ignoredKeys)
+        if (XKeysymToKeycode(run.display, key) == 0)
+            return fail("the keyboard has no key for " + std::string(XKeysymToString(key)));
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s SEED SECONDS PID\n", argv[0]);
+        return 2;
+    }
+    run.random.seed(static_cast<std::mt19937::result_type>(std::strtoul(argv[1], nullptr, 10)));
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(std::atoi(argv[2]));
+    const auto secondsSoFar = [&] {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count());
+    };
+    run.statusPath = std::string("/proc/") + argv[3] + "/status";
+    if (!setUp() || !look())
+        return 1;
+
+    std::vector<int> weights;
+    for (const Action& action : actions)
+        weights.push_back(action.weight);
+    std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
+
+    std::array<int, actions.size()> counts = {};
+    while (std::chrono::steady_clock::now() < deadline) {
+        const size_t chosen = pick(run.random);
+        if (actions[chosen].possible && !actions[chosen].possible())
+            continue;
+        ++counts[chosen];
+        if (!actions[chosen].act()) {
+            std::printf("hands: in %s, after %s\n", actions[chosen].name, counted(counts).c_str());
+            return 1;
+        }
+        if (!run.warm && run.resizes >= warmUpResizes && run.menus >= warmUpMenus) {
+            run.warm = true;
+            std::printf("hands: warm-up done after %ld s: %s\n", secondsSoFar(),
+                        counted(counts).c_str());
+            std::fflush(stdout);
+        }
+        restUpTo(20);
+    }
+    if (!look())
+        return 1;
+    disconnect(run.display);
+    std::printf("hands: %s; lighting %s at the end\n", counted(counts).c_str(),
+                run.toggles % 2 == 0 ? "on" : "off");
+    if (run.warmRss == 0) {
+        fail("the run ended before its warm-up did");
+        return 1;
+    }
+    const long growth = run.peakRss - run.warmRss;
+    std::printf("hands: RSS at the looks: first %ld KiB, after warm-up %ld KiB, peak %ld KiB, "
+                "at the end %ld KiB\n",
+                run.firstRss, run.warmRss, run.peakRss, run.lastRss);
+    std::printf("hands: growth after warm-up %ld KiB (allowed under %ld KiB)\n", growth,
+                allowedGrowthKib);
+    if (growth >= allowedGrowthKib) {
+        fail("the resident size grows");
+        return 1;
+    }
+    return 0;
+}
