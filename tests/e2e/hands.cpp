@@ -11,7 +11,7 @@
 // size, the menu closed and the pointer away from the window. Exits 1 on the
 // first thing that goes wrong, saying what.
 #include "tests/e2e/picture.h"
-#include "tests/e2e/x11_driver.h"
+#include "tools/x11_driver.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
