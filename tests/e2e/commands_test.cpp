@@ -8,10 +8,6 @@
 enum MenuEntry { toggleLighting, quit };
 static const int menuEntries = 2;
 
-// Lit faces never show one channel alone; the tinted ones show nothing else.
-static const double litLimit = 0.05;
-static const double tintedLeast = 0.9;
-
 class Commands : public ProgramTest {
 protected:
     // Presses the left button at (x, y) in the window and waits for the menu:
@@ -47,23 +43,12 @@ protected:
             << "the menu stays open";
     }
 
-    // Waits for a frame whose share of single-channel pixels passes test.
-    bool showsFrame(bool (*test)(double share))
+    // Waits for a frame that passes test.
+    bool showsFrame(bool (*test)(const Image& image))
     {
-        return waitUntil([&] { return test(singleChannelShare(foregroundPixels(cubeShot()))); },
-                         windowTimeout);
+        return waitUntil([&] { return test(cubeShot()); }, windowTimeout);
     }
 };
-
-static bool lit(double share)
-{
-    return share < litLimit;
-}
-
-static bool tinted(double share)
-{
-    return share > tintedLeast;
-}
 
 TEST_F(Commands, LeftClickOpensTheMenuAtThePointer)
 {
@@ -84,13 +69,13 @@ TEST_F(Commands, LeftClickOpensTheMenuAtThePointer)
 TEST_F(Commands, ToggleLightingTintsTheCubeAndChoosingItAgainRestoresIt)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(showsFrame(lit)) << "the cube starts lit";
+    ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
 
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(toggleLighting));
-    EXPECT_TRUE(showsFrame(tinted)) << "lighting off tints the faces";
+    EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
 
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(toggleLighting));
-    EXPECT_TRUE(showsFrame(lit)) << "lighting on again";
+    EXPECT_TRUE(showsFrame(looksLit)) << "lighting on again";
     EXPECT_TRUE(keepsDrawing());
 }
 
@@ -137,7 +122,7 @@ TEST_P(OtherKey, LeavesTheProgramRunningAndDrawing)
     ASSERT_TRUE(openMenu(290, 290)) << "no menu after the key";
     EXPECT_TRUE(isRunning(program));
     EXPECT_TRUE(keepsDrawing());
-    EXPECT_TRUE(lit(singleChannelShare(foregroundPixels(cubeShot()))));
+    EXPECT_TRUE(looksLit(cubeShot()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,

@@ -39,11 +39,9 @@ static const long allowedGrowthKib = 1024;
 // The window may grow to half as large again as the screen.
 static const double largestSize = 1.5;
 
-// The size a look restores, that of the window at start-up: the shares below
-// are the end-to-end tests', measured at that size.
+// The size a look restores, that of the window at start-up, at which the
+// end-to-end tests' judges of lit and tinted were measured.
 static const int lookSize = 300;
-static const double litLimit = 0.05;
-static const double tintedLeast = 0.9;
 
 // Generous, so that a loaded two-core machine still passes; they only stop
 // a run that hangs.
@@ -178,25 +176,17 @@ static std::optional<Geometry> openMenu(Window& menu)
         return std::nullopt;
     }
     const auto [x, y] = *point;
-    const std::vector<Window> before = mappedOverrideRedirectWindows(run.display);
-    movePointer(run.display, x, y);
-    pressButton(run.display, 1);
+    const std::optional<Window> popUp = openPopUp(run.display, x, y, 1, windowTimeout);
     std::optional<Geometry> geometry;
-    waitUntil(
-        [&] {
-            for (Window candidate : mappedOverrideRedirectWindows(run.display)) {
-                if (std::find(before.begin(), before.end(), candidate) != before.end())
-                    continue;
-                geometry = windowGeometry(run.display, candidate);
-                if (geometry && (geometry->x == x || geometry->x + geometry->width == x) &&
-                    (geometry->y == y || geometry->y + geometry->height == y)) {
-                    menu = candidate;
-                    return true;
-                }
-            }
-            return false;
-        },
-        windowTimeout);
+    if (popUp && waitUntil(
+                     [&] {
+                         geometry = windowGeometry(run.display, *popUp);
+                         return geometry &&
+                                (geometry->x == x || geometry->x + geometry->width == x) &&
+                                (geometry->y == y || geometry->y + geometry->height == y);
+                     },
+                     windowTimeout))
+        menu = *popUp;
     if (menu == 0) {
         fail("no menu opened at " + std::to_string(x) + ", " + std::to_string(y));
         return std::nullopt;
@@ -348,16 +338,6 @@ static bool unmapAndMap()
     return true;
 }
 
-static bool lit(const Image& image)
-{
-    return singleChannelShare(foregroundPixels(image)) < litLimit;
-}
-
-static bool tinted(const Image& image)
-{
-    return singleChannelShare(foregroundPixels(image)) > tintedLeast;
-}
-
 static long residentKib()
 {
     std::ifstream status(run.statusPath);
@@ -409,7 +389,7 @@ static bool look()
             windowTimeout))
         return fail("the cube has stopped turning");
     const bool lightingOn = run.toggles % 2 == 0;
-    bool (*const expected)(const Image&) = lightingOn ? lit : tinted;
+    bool (*const expected)(const Image&) = lightingOn ? looksLit : looksTinted;
     if (!waitUntil(
             [&] {
                 const Image next = screenshot(run.display, run.window);

@@ -38,6 +38,21 @@ double singleChannelShare(const std::vector<Pixel>& pixels)
     });
 }
 
+// The shares at the start-up size: under a twentieth of single-channel
+// pixels when lit, over nine tenths when tinted, whatever the angle.
+static const double litLimit = 0.05;
+static const double tintedLeast = 0.9;
+
+bool looksLit(const Image& image)
+{
+    return singleChannelShare(foregroundPixels(image)) < litLimit;
+}
+
+bool looksTinted(const Image& image)
+{
+    return singleChannelShare(foregroundPixels(image)) > tintedLeast;
+}
+
 double nearWhiteShare(const std::vector<Pixel>& pixels)
 {
     return share(pixels, [](const Pixel& p) {

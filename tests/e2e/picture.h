@@ -14,6 +14,12 @@ std::vector<Pixel> foregroundPixels(const Image& image);
 // tenth of it: faces tinted pure red, green or blue.
 double singleChannelShare(const std::vector<Pixel>& pixels);
 
+// Whether the cube shows lit, or tinted with lighting off, judged on a
+// screenshot of the window at its start-up size: lit faces never show one
+// channel alone, the tinted ones show nothing else.
+bool looksLit(const Image& image);
+bool looksTinted(const Image& image);
+
 // The share of near-white pixels: the arrow and the corner mark.
 double nearWhiteShare(const std::vector<Pixel>& pixels);
 
