@@ -69,7 +69,7 @@ armStage() (
         buildDir=build-$arch
         echo "== ARM stage: $arch"
         mkdir -p "$buildDir"
-        cmake -S . -B "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${triplet[$arch]}.cmake" \
+        configure "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${triplet[$arch]}.cmake" \
             -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON \
             >"$buildDir/configure.log" 2>&1 || {
             cat "$buildDir/configure.log" >&2

@@ -43,13 +43,16 @@ need_packages() {
         --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What building the program and its tools needs: the toolkit, GL and its Mesa
-# drivers (llvmpipe where there is no GPU), SDL for the error box, and Xlib
-# and libpng for the screenshot tool. The libraries alone are what a
-# cross-build needs of the architecture it builds for.
-BUILD_LIBRARIES=(libglut-dev libgl-dev libglx-mesa0 libgl1-mesa-dri libsdl2-dev libx11-dev
-    libpng-dev)
-BUILD_PACKAGES=(build-essential cmake pkg-config x11-utils "${BUILD_LIBRARIES[@]}")
+# What building the program and its tools needs: what the toolkit is built
+# from and links (Xlib and its input, screen-size and video-mode extensions,
+# GL), GL's Mesa drivers (llvmpipe where there is no GPU), SDL for the error
+# box, and libpng for the screenshot tool. The libraries alone are what a
+# cross-build needs of the architecture it builds for. The toolkit itself is
+# built from Debian's source (toolkit/build-freeglut.sh), which dpkg-dev
+# unpacks and patch mends.
+BUILD_LIBRARIES=(libx11-dev libxi-dev libxrandr-dev libxxf86vm-dev libgl-dev libgles-dev libegl-dev
+    libglx-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev)
+BUILD_PACKAGES=(build-essential cmake pkg-config dpkg-dev patch x11-utils "${BUILD_LIBRARIES[@]}")
 # Running it without a display: a virtual X server, and the core fonts that
 # the error box draws its text with (a desktop's X server has its own).
 HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
@@ -81,4 +84,17 @@ start_xvfb() {
     fi
     DISPLAY=":$(head -n1 "$folder/xvfb-display")"
     export DISPLAY
+}
+
+# configure BUILD [cmake option...]: builds the toolkit for BUILD's target
+# (the toolchain file a -DCMAKE_TOOLCHAIN_FILE= option names, or this
+# machine) into BUILD, then configures the tree there.
+configure() {
+    local build=$1 option toolchain=
+    shift
+    for option in "$@"; do
+        case $option in -DCMAKE_TOOLCHAIN_FILE=*) toolchain=${option#*=} ;; esac
+    done
+    bash toolkit/build-freeglut.sh "$build" $toolchain
+    cmake -S . -B "$build" "$@"
 }

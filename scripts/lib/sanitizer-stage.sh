@@ -12,7 +12,7 @@ jobs=$((cores < 4 ? cores : 4))
 # among the libraries loaded, and Mesa's driver can be loaded ahead (below).
 # _GLIBCXX_ASSERTIONS adds bounds checks to the standard containers.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=OFF \
+configure build-asan -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers -D_GLIBCXX_ASSERTIONS" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -static-libasan -static-libubsan" \

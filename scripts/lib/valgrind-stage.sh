@@ -6,7 +6,7 @@ need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" valgrind
 
 cores=$(nproc)
 jobs=$((cores < 4 ? cores : 4))
-cmake -S . -B build-valgrind -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON \
+configure build-valgrind -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-valgrind -j"$jobs" --target bitmap-test texture-test >/dev/null
 cmake -S tests/fuzz -B build-valgrind/fuzz -DTEXTURE_MAPPING_WERROR=ON >/dev/null
