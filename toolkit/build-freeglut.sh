@@ -18,6 +18,9 @@ set -euo pipefail
 freeglutVersion=3.4.0-1
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+shopt -s nullglob
+patches=("$here"/patches/*.patch)
+shopt -u nullglob
 build=${1:?usage: build-freeglut.sh BUILD [TOOLCHAIN_FILE]}
 toolchain=${2:-}
 mkdir -p "$build/freeglut"
@@ -34,7 +37,7 @@ fail() {
 stamp() {
     echo "freeglut $freeglutVersion"
     echo "toolchain ${toolchain:+$(cat "$toolchain")}"
-    cat "$here"/patches/*.patch
+    cat "${patches[@]}"
 }
 if [ -f "$work/built" ] && [ "$(stamp)" = "$(cat "$work/built")" ] &&
     [ -f "$prefix/lib/cmake/FreeGLUT/FreeGLUTConfig.cmake" ]; then
@@ -75,7 +78,7 @@ rm -rf "$work/source" && mkdir -p "$work/source"
 tree=$work/source/freeglut-${freeglutVersion%-*}
 [ -d "$tree" ] || fail "apt-get source left no $tree"
 
-for patch in "$here"/patches/*.patch; do
+for patch in "${patches[@]}"; do
     echo "freeglut: applying $(basename "$patch")"
     patch -d "$tree" -p1 --quiet --forward <"$patch" || fail "applying $patch"
 done

@@ -197,6 +197,18 @@ static std::vector<std::string> launcherWords()
     return words;
 }
 
+static bool launchWords(Child& child, const std::vector<std::string>& words,
+                        const std::string& display, const std::string& logPath,
+                        const std::vector<std::string>& variables)
+{
+    std::vector<std::string> environment = {"DISPLAY=" + display};
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    child.pid = spawn(words, environmentWith(environment), logPath, -1, SIGKILL);
+    child.exitCode.reset();
+    child.logPath = logPath;
+    return child.pid > 0;
+}
+
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath,
             const std::vector<std::string>& variables)
@@ -204,12 +216,45 @@ bool launch(Child& child, const std::string& program, const std::vector<std::str
     std::vector<std::string> words = launcherWords();
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<std::string> environment = {"DISPLAY=" + display};
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    child.pid = spawn(words, environmentWith(environment), logPath, -1, SIGKILL);
-    child.exitCode.reset();
-    child.logPath = logPath;
-    return child.pid > 0;
+    return launchWords(child, words, display, logPath, variables);
+}
+
+bool launchHostProgram(Child& child, const std::vector<std::string>& words,
+                       const std::string& display, const std::string& logPath)
+{
+    return launchWords(child, words, display, logPath, {});
+}
+
+// A window manager that follows the EWMH names itself on the root through
+// _NET_SUPPORTING_WM_CHECK once it has taken the screen over.
+static bool windowManagerRunning(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after,
+                                          &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+bool startWindowManager(Child& child, const std::string& display, const std::string& logPath)
+{
+    if (!launchHostProgram(child, {"openbox", "--sm-disable"}, display, logPath))
+        return false;
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection)
+        return false;
+    const bool running = waitUntil(
+        [&] { return isRunning(child) && windowManagerRunning(connection); },
+        std::chrono::seconds(30));
+    XCloseDisplay(connection);
+    return running;
 }
 
 static int exitCodeOf(int status)
@@ -276,12 +321,12 @@ std::string windowTitle(Display* display, Window window)
     return title;
 }
 
-static std::vector<Window> rootChildren(Display* display)
+static std::vector<Window> childrenOf(Display* display, Window window)
 {
     Window root, parent;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
         return {};
     std::vector<Window> windows(children, children + count);
     if (children)
@@ -289,10 +334,48 @@ static std::vector<Window> rootChildren(Display* display)
     return windows;
 }
 
+static std::vector<Window> rootChildren(Display* display)
+{
+    return childrenOf(display, DefaultRootWindow(display));
+}
+
+// A window manager marks each program's window that it manages with
+// WM_STATE (ICCCM 4.1.3.1) and puts it inside a frame of its own, somewhere
+// below the root: the window with the mark, searched for from window down.
+static std::optional<Window> managedWindowIn(Display* display, Window window, Atom wmState)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool marked = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType,
+                                           &type, &format, &count, &after, &data) == Success &&
+                        type != 0;
+    if (data)
+        XFree(data);
+    if (marked)
+        return window;
+    for (Window child : childrenOf(display, window))
+        if (const std::optional<Window> found = managedWindowIn(display, child, wmState))
+            return found;
+    return std::nullopt;
+}
+
+// Each of the root's children, or the program's window inside it when it is
+// a window manager's frame.
+static std::vector<Window> programWindows(Display* display)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    std::vector<Window> windows;
+    for (Window child : rootChildren(display))
+        windows.push_back(managedWindowIn(display, child, wmState).value_or(child));
+    return windows;
+}
+
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title)
 {
     std::vector<Window> found;
-    for (Window window : rootChildren(display))
+    for (Window window : programWindows(display))
         if (isMapped(display, window) && windowTitle(display, window) == title)
             found.push_back(window);
     return found;
@@ -367,6 +450,18 @@ std::optional<int> glMaxTextureSize(Display* display)
     }
     XFree(info);
     return limit;
+}
+
+bool moveWindowTo(Display* display, Window window, int x, int y, Timeout timeout)
+{
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
+    return waitUntil(
+        [&] {
+            const std::optional<Geometry> geometry = windowGeometry(display, window);
+            return geometry && geometry->x == x && geometry->y == y;
+        },
+        timeout);
 }
 
 std::vector<Window> mappedOverrideRedirectWindows(Display* display)

@@ -55,6 +55,14 @@ struct Child {
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath,
             const std::vector<std::string>& variables = {});
+// Runs words as they are, a program of this machine's own (a window
+// manager, say) that no emulator stands before.
+bool launchHostProgram(Child& child, const std::vector<std::string>& words,
+                       const std::string& display, const std::string& logPath);
+// Starts openbox, a real window manager, with its default settings, and
+// returns once it manages the screen; it then frames and places each new
+// window as on a person's desktop.
+bool startWindowManager(Child& child, const std::string& display, const std::string& logPath);
 // Reaps the child if it has ended; says whether it is still running.
 bool isRunning(Child& child);
 // Waits for the child to end: its exit code, or none on timeout.
@@ -63,8 +71,9 @@ std::optional<int> waitForExit(Child& child, Timeout timeout);
 void stopChild(Child& child);
 std::string childOutput(const Child& child);
 
-// Without a window manager, top-level windows are the root's own children.
-// _NET_WM_NAME is preferred to WM_NAME, as a window manager would.
+// Programs' top-level windows: the root's own children, or under a window
+// manager, the windows inside the frames it gives them. _NET_WM_NAME is
+// preferred to WM_NAME, as a window manager would.
 std::string windowTitle(Display* display, Window window);
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);
 // The first mapped top-level window with that title.
@@ -79,6 +88,10 @@ std::optional<GlVisual> glVisualOf(Display* display, Window window);
 
 // GL_MAX_TEXTURE_SIZE of the server's GL, through a context of its own.
 std::optional<int> glMaxTextureSize(Display* display);
+
+// Moves a top-level window, as a person dragging its title bar would, and
+// waits until it lies with its top-left corner at (x, y) of the root.
+bool moveWindowTo(Display* display, Window window, int x, int y, Timeout timeout);
 
 // Pop-up menus and similar windows that bypass the window manager.
 std::vector<Window> mappedOverrideRedirectWindows(Display* display);

@@ -5,7 +5,6 @@
 
 #include <X11/keysym.h>
 
-enum MenuEntry { toggleLighting, quit };
 static const int menuEntries = 2;
 
 class Commands : public ProgramTest {
@@ -21,14 +20,22 @@ protected:
         return openPopUp(display, geometry->x + x, geometry->y + y, 1, windowTimeout);
     }
 
-    // Releases the button over an entry; entries share the menu's height
-    // equally, the first at the top.
-    void choose(Window menu, MenuEntry entry)
+    // Moves the pointer to the middle of an entry; entries share the menu's
+    // height equally, the first at the top.
+    void pointAt(Window menu, MenuEntry entry)
     {
         const std::optional<Geometry> geometry = windowGeometry(display, menu);
         ASSERT_TRUE(geometry);
+        const int row = entry == MenuEntry::toggleLighting ? 0 : 1;
         movePointer(display, geometry->x + geometry->width / 2,
-                    geometry->y + geometry->height * (2 * entry + 1) / (2 * menuEntries));
+                    geometry->y + geometry->height * (2 * row + 1) / (2 * menuEntries));
+    }
+
+    // Ends the press that opened the menu over an entry: the single gesture
+    // of press, drag and release, or on a handheld, touch, slide and lift.
+    void choose(Window menu, MenuEntry entry)
+    {
+        ASSERT_NO_FATAL_FAILURE(pointAt(menu, entry));
         releaseButton(display, 1);
     }
 
@@ -71,10 +78,10 @@ TEST_F(Commands, ToggleLightingTintsTheCubeAndChoosingItAgainRestoresIt)
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
 
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(toggleLighting));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(MenuEntry::toggleLighting));
     EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
 
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(toggleLighting));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(MenuEntry::toggleLighting));
     EXPECT_TRUE(showsFrame(looksLit)) << "lighting on again";
     EXPECT_TRUE(keepsDrawing());
 }
@@ -84,7 +91,7 @@ TEST_F(Commands, QuitExitsWithZero)
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::optional<Window> menu = openMenu(5, 5);
     ASSERT_TRUE(menu) << "no menu";
-    ASSERT_NO_FATAL_FAILURE(choose(*menu, quit));
+    ASSERT_NO_FATAL_FAILURE(choose(*menu, MenuEntry::quit));
     EXPECT_EQ(waitForExit(program, exitTimeout), 0);
 }
 
@@ -131,5 +138,154 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
                                          KeyCase{"Return", XK_Return}, KeyCase{"Delete", XK_Delete},
                                          KeyCase{"LetterA", XK_a}),
                          [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Where the window lies while the menu is used: moved away from the screen's
+// corner on a bare server, or placed by a window manager, as on a desktop.
+// freeglut places its menu in the screen's coordinates, so a toolkit that
+// hit-tests a release in the window's own would choose by the wrong place
+// in both.
+enum class Placement { moved, windowManager };
+
+struct PlacementCase {
+    const char* name;
+    Placement placement;
+};
+
+void PrintTo(const PlacementCase& placement, std::ostream* out)
+{
+    *out << placement.name;
+}
+
+class MenuGesture : public Commands, public testing::WithParamInterface<PlacementCase> {
+protected:
+    // Starts the program, sees it placed off the corner, and waits for the
+    // lit cube.
+    void startPlaced()
+    {
+        if (GetParam().placement == Placement::windowManager) {
+            ASSERT_NO_FATAL_FAILURE(startWindowManager());
+        }
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        if (GetParam().placement == Placement::moved) {
+            ASSERT_TRUE(moveWindowTo(display, window, 180, 140, windowTimeout));
+        }
+        const std::optional<Geometry> geometry = windowGeometry(display, window);
+        ASSERT_TRUE(geometry);
+        ASSERT_GT(geometry->x, 0) << "the window lies at the screen's left edge";
+        ASSERT_GT(geometry->y, 0) << "the window lies at the screen's top edge";
+        ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
+    }
+
+    // Waits until the menu shows entry lit.
+    bool shows(Window menu, MenuEntry entry)
+    {
+        return waitUntil([&] { return litMenuEntry(screenshot(display, menu)) == entry; },
+                         windowTimeout);
+    }
+
+    void click()
+    {
+        pressButton(display, 1);
+        releaseButton(display, 1);
+    }
+};
+
+TEST_P(MenuGesture, DragOntoToggleLightingTogglesItAndClosesTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(MenuEntry::toggleLighting));
+    EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(MenuEntry::toggleLighting));
+    EXPECT_TRUE(showsFrame(looksLit)) << "lighting on again";
+    EXPECT_TRUE(isRunning(program));
+}
+
+TEST_P(MenuGesture, DragOntoQuitExitsWithZero)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    const std::optional<Window> menu = openMenu(20, 20);
+    ASSERT_TRUE(menu) << "no menu";
+    ASSERT_NO_FATAL_FAILURE(choose(*menu, MenuEntry::quit));
+    EXPECT_EQ(waitForExit(program, exitTimeout), 0);
+}
+
+// A release off the menu leaves it open for a second try, as freeglut
+// means it to. Off it in two places: just past its corner, and where Toggle
+// Lighting would lie were the menu placed in the window's coordinates
+// rather than the screen's. Then the entry lights under the pointer, which
+// shows the release has been handled, and a click chooses it.
+TEST_P(MenuGesture, ReleaseOffTheMenuLeavesItOpenAndChoosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    const std::optional<Geometry> main = windowGeometry(display, window);
+    ASSERT_TRUE(main);
+    for (const bool pastTheCorner : {true, false}) {
+        SCOPED_TRACE(pastTheCorner ? "released past the menu's corner"
+                                   : "released where the window's coordinates put the entry");
+        const std::optional<Window> menu = openMenu(20, 20);
+        ASSERT_TRUE(menu) << "no menu";
+        const std::optional<Geometry> geometry = windowGeometry(display, *menu);
+        ASSERT_TRUE(geometry);
+        const int x = pastTheCorner ? geometry->x + geometry->width + 10
+                                    : geometry->x + geometry->width / 2 + main->x;
+        const int y = pastTheCorner ? geometry->y + geometry->height + 10
+                                    : geometry->y + geometry->height / 4 + main->y;
+        movePointer(display, x, y);
+        releaseButton(display, 1);
+
+        ASSERT_NO_FATAL_FAILURE(pointAt(*menu, MenuEntry::toggleLighting));
+        ASSERT_TRUE(shows(*menu, MenuEntry::toggleLighting)) << "the menu closed on the release";
+        EXPECT_TRUE(isRunning(program));
+        click();
+        ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout))
+            << "the menu stays open after a click on Toggle Lighting";
+        EXPECT_TRUE(showsFrame(pastTheCorner ? looksTinted : looksLit))
+            << "one toggle for each click, none for the releases";
+    }
+}
+
+TEST_P(MenuGesture, ClickToOpenThenClickOnAnEntryChoosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    for (const MenuEntry entry : {MenuEntry::toggleLighting, MenuEntry::quit}) {
+        std::optional<Window> menu = openMenu(20, 20);
+        ASSERT_TRUE(menu) << "no menu";
+        // The button comes up on the menu's corner, its border: no entry.
+        releaseButton(display, 1);
+        ASSERT_NO_FATAL_FAILURE(pointAt(*menu, entry));
+        ASSERT_TRUE(shows(*menu, entry)) << "the menu closed on the release";
+        click();
+        if (entry == MenuEntry::quit) {
+            EXPECT_EQ(waitForExit(program, exitTimeout), 0);
+            break;
+        }
+        ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout));
+        EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
+    }
+}
+
+TEST_P(MenuGesture, TheEntryUnderThePointerIsLit)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    const std::optional<Window> menu = openMenu(20, 20);
+    ASSERT_TRUE(menu) << "no menu";
+    for (const MenuEntry entry :
+         {MenuEntry::quit, MenuEntry::toggleLighting, MenuEntry::quit}) {
+        ASSERT_NO_FATAL_FAILURE(pointAt(*menu, entry));
+        EXPECT_TRUE(shows(*menu, entry)) << "with the pointer on entry " << int(entry);
+    }
+    const std::optional<Geometry> geometry = windowGeometry(display, *menu);
+    ASSERT_TRUE(geometry);
+    movePointer(display, geometry->x + geometry->width + 10, geometry->y + geometry->height / 4);
+    EXPECT_TRUE(shows(*menu, MenuEntry::none)) << "with the pointer off the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, MenuGesture,
+                         testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
+                                         PlacementCase{"PlacedByOpenbox",
+                                                       Placement::windowManager}),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,7 +1,8 @@
 // A person's hands on the running program, for scripts/soak --hands: at
 // random from a seed it resizes and moves the window, opens the menu and
-// dismisses it or toggles lighting, presses keys the program ignores, and
-// unmaps and maps the window. Now and then, and at the end, it looks: the
+// dismisses it or toggles lighting (clicking the entry, or in one gesture,
+// dragging onto it and releasing there), presses keys the program ignores,
+// and unmaps and maps the window. Now and then, and at the end, it looks: the
 // picture must be lit or tinted as the toggles say, and still turning, and
 // the program's resident memory, read then, must not grow after the warm-up.
 //
@@ -200,50 +201,22 @@ static bool inside(const Geometry& area, int x, int y)
     return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
 }
 
-// freeglut 3.4 takes the release that ends a press on the window (which
-// holds the pointer until then) as if the window still lay where it was
-// created, though it lights the entry truly under the pointer. Measured on
-// Xvfb with xdotool: with the window moved 30 pixels down, a release over
-// Quit toggles lighting; moved 20 up, one over a lit Toggle Lighting quits;
-// under openbox, which places windows itself, a release over either entry
-// does nothing. So the hands choose an entry only by a click of its own,
-// and end a press only where neither place lies on the menu.
+// Ends the press that opened the menu somewhere off it, where the menu
+// stays open.
 static void releaseOffEntries(const Geometry& menu)
 {
-    const std::optional<Geometry> window = windowGeometry(run.display, run.window);
-    const int dx = window ? window->x - run.createdAt.x : 0;
-    const int dy = window ? window->y - run.createdAt.y : 0;
     int x, y;
     do {
         x = between(0, run.screenWidth - 1);
         y = between(0, run.screenHeight - 1);
-    } while (inside(menu, x, y) || inside(menu, x - dx, y - dy));
+    } while (inside(menu, x, y));
     movePointer(run.display, x, y);
     releaseButton(run.display, 1);
 }
 
-// The menu's two entries share its height, Toggle Lighting first.
-enum class Entry { none, toggleLighting, quit, unseen };
-
-// freeglut leaves a new menu black until the pointer first lights one of
-// its entries, and then draws the entry under the pointer brighter than the
-// other. Which is lit, read from a column just inside the menu's 2-pixel
-// border; unseen while black.
-static Entry litEntry(Window menu)
+static MenuEntry litEntry(Window menu)
 {
-    const Image image = screenshot(run.display, menu);
-    if (image.width < 4 || image.height < 4)
-        return Entry::unseen;
-    const auto brightness = [&](int row) {
-        const Pixel& p = image.pixels[static_cast<size_t>(row) * image.width + 3];
-        return p.r + p.g + p.b;
-    };
-    const int first = brightness(image.height / 4), second = brightness(image.height * 3 / 4);
-    if (first == 0 || second == 0)
-        return Entry::unseen;
-    if (first == second)
-        return Entry::none;
-    return first > second ? Entry::toggleLighting : Entry::quit;
+    return litMenuEntry(screenshot(run.display, menu));
 }
 
 // Points well inside Toggle Lighting, and waits until the menu shows it
@@ -254,7 +227,7 @@ static bool pointAtToggleLighting(Window menu, const Geometry& geometry)
                 geometry.x + geometry.width / 2 + between(-geometry.width / 4, geometry.width / 4),
                 geometry.y + geometry.height / 4 +
                     between(-geometry.height / 8, geometry.height / 8));
-    if (!waitUntil([&] { return litEntry(menu) == Entry::toggleLighting; }, windowTimeout))
+    if (!waitUntil([&] { return litEntry(menu) == MenuEntry::toggleLighting; }, windowTimeout))
         return fail("Toggle Lighting does not light under the pointer");
     return true;
 }
@@ -269,7 +242,7 @@ static std::optional<Geometry> leaveMenuOpen(Window& menu)
     if (!geometry)
         return std::nullopt;
     releaseOffEntries(*geometry);
-    if (!waitUntil([&] { return litEntry(menu) != Entry::toggleLighting; }, windowTimeout)) {
+    if (!waitUntil([&] { return litEntry(menu) != MenuEntry::toggleLighting; }, windowTimeout)) {
         fail("Toggle Lighting stays lit with the pointer off the menu");
         return std::nullopt;
     }
@@ -299,18 +272,33 @@ static bool dismissMenu()
         return false;
     movePointer(run.display, geometry->x + between(0, 1),
                 geometry->y + between(0, geometry->height - 1));
-    if (!waitUntil([&] { return litEntry(menu) != Entry::toggleLighting; }, windowTimeout))
+    if (!waitUntil([&] { return litEntry(menu) != MenuEntry::toggleLighting; }, windowTimeout))
         return fail("Toggle Lighting stays lit with the pointer off it");
     return clickToClose(menu);
 }
 
-// Left open, then Toggle Lighting clicked: see releaseOffEntries.
-static bool toggleLighting()
+// Left open, then Toggle Lighting clicked.
+static bool clickToggleLighting()
 {
     Window menu = 0;
     const std::optional<Geometry> geometry = leaveMenuOpen(menu);
     if (!geometry || !pointAtToggleLighting(menu, *geometry) || !clickToClose(menu))
         return false;
+    ++run.toggles;
+    return true;
+}
+
+// One gesture: the press that opens the menu, a drag onto Toggle Lighting
+// and the release there, wherever the window lies.
+static bool dragToToggleLighting()
+{
+    Window menu = 0;
+    const std::optional<Geometry> geometry = openMenu(menu);
+    if (!geometry || !pointAtToggleLighting(menu, *geometry))
+        return false;
+    releaseButton(run.display, 1);
+    if (!waitUntil([&] { return !isMapped(run.display, menu); }, windowTimeout))
+        return fail("the menu stays open after a release on Toggle Lighting");
     ++run.toggles;
     return true;
 }
@@ -410,11 +398,12 @@ struct Action {
 };
 
 // What a person does, and how often against the others.
-static const std::array<Action, 7> actions = {{
+static const std::array<Action, 8> actions = {{
     {"resizes", 30, resizeWindow, nullptr},
     {"moves", 15, moveWindow, nullptr},
     {"menus dismissed", 10, dismissMenu, canOpenMenu},
-    {"lighting toggles", 10, toggleLighting, canOpenMenu},
+    {"lighting toggles by clicks", 5, clickToggleLighting, canOpenMenu},
+    {"lighting toggles by drags", 5, dragToToggleLighting, canOpenMenu},
     {"ignored keys", 15, pressIgnoredKey, nullptr},
     {"unmaps and maps", 5, unmapAndMap, nullptr},
     {"looks", 1, look, nullptr},

@@ -106,6 +106,22 @@ Centre foregroundCentre(const Image& image)
     return {sumX / count / image.width, sumY / count / image.height};
 }
 
+MenuEntry litMenuEntry(const Image& menu)
+{
+    if (menu.width < 4 || menu.height < 4)
+        return MenuEntry::unseen;
+    const auto brightness = [&](int row) {
+        const Pixel& p = menu.pixels[static_cast<size_t>(row) * menu.width + 3];
+        return p.r + p.g + p.b;
+    };
+    const int first = brightness(menu.height / 4), second = brightness(menu.height * 3 / 4);
+    if (first == 0 || second == 0)
+        return MenuEntry::unseen;
+    if (first == second)
+        return MenuEntry::none;
+    return first > second ? MenuEntry::toggleLighting : MenuEntry::quit;
+}
+
 static uint32_t packed(const Pixel& p)
 {
     return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;

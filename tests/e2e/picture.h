@@ -33,6 +33,15 @@ struct Centre {
 };
 Centre foregroundCentre(const Image& image);
 
+// The menu's two entries share its height, Toggle Lighting first.
+enum class MenuEntry { none, toggleLighting, quit, unseen };
+
+// Which entry a screenshot of the menu shows lit. freeglut leaves a new menu
+// black until the pointer first lights one of its entries, and then draws
+// the entry under the pointer on white and the other on grey: read from a
+// column just inside the menu's 2-pixel border; unseen while black.
+MenuEntry litMenuEntry(const Image& menu);
+
 // How many columns, from the first to the last, hold pixels that differ
 // from the most common colour in rows [top, bottom): the width of a line of
 // text drawn on a plain background.

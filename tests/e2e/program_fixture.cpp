@@ -31,6 +31,7 @@ void ProgramTest::SetUp()
 void ProgramTest::TearDown()
 {
     stopChild(program);
+    stopChild(windowManager);
     if (HasFailure() && !program.logPath.empty())
         std::cerr << "The program printed:\n" << childOutput(program) << "\n";
     if (display)
@@ -57,6 +58,13 @@ void ProgramTest::startProgram(const std::vector<std::string>& args)
     const std::optional<Window> found = waitForWindow(display, mainTitle, windowTimeout);
     ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\"";
     window = *found;
+}
+
+void ProgramTest::startWindowManager()
+{
+    ASSERT_TRUE(::startWindowManager(windowManager, server.display, workFolder + "/openbox.log"))
+        << "openbox did not take the screen over:\n"
+        << childOutput(windowManager);
 }
 
 Image ProgramTest::windowShot()

@@ -26,6 +26,8 @@ protected:
     void launchProgram(const std::vector<std::string>& args = {},
                        const std::string& program = builtProgram());
     void startProgram(const std::vector<std::string>& args = {});
+    // A window manager on this test's server, for the windows started after.
+    void startWindowManager();
 
     static std::string builtProgram();
 
@@ -39,6 +41,7 @@ protected:
     XServer server;
     Display* display = nullptr;
     Child program;
+    Child windowManager;
     Window window = 0;
     std::string workFolder;
 };
