@@ -507,11 +507,20 @@ std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button,
     const std::vector<Window> before = mappedOverrideRedirectWindows(display);
     movePointer(display, x, y);
     pressButton(display, button);
+    // freeglut puts a menu's corner at the pointer, on whichever side leaves
+    // it on the screen. It reuses one window for its menus, and may map it
+    // before it moves it there: until then the menu lies where it was last.
+    const auto atThePointer = [&](Window candidate) {
+        const std::optional<Geometry> geometry = windowGeometry(display, candidate);
+        return geometry && (geometry->x == x || geometry->x + geometry->width == x) &&
+               (geometry->y == y || geometry->y + geometry->height == y);
+    };
     std::optional<Window> popUp;
     waitUntil(
         [&] {
             for (Window candidate : mappedOverrideRedirectWindows(display))
-                if (std::find(before.begin(), before.end(), candidate) == before.end()) {
+                if (std::find(before.begin(), before.end(), candidate) == before.end() &&
+                    atThePointer(candidate)) {
                     popUp = candidate;
                     return true;
                 }

@@ -102,8 +102,9 @@ void movePointer(Display* display, int x, int y);
 void pressButton(Display* display, unsigned button);
 void releaseButton(Display* display, unsigned button);
 void pressKey(Display* display, unsigned long keysym);
-// Presses button with the pointer at (x, y) and waits for a pop-up window
-// (override-redirect) that was not mapped before: the menu the press opens.
+// Presses button with the pointer at (x, y) and waits for the menu the press
+// opens: a pop-up window (override-redirect) that was not mapped before,
+// with one of its corners at the pointer.
 std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout);
 
 // What a window manager sends when the user closes the window.

@@ -48,7 +48,7 @@ armStage() (
             packages+=("$pkg:$arch")
         done
     done
-    if ! need_packages "${packages[@]}" "${HEADLESS_PACKAGES[@]}"; then
+    if ! need_packages "${packages[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PROGRAMS[@]}"; then
         echo "ARM stage FAILED: could not install ${packages[*]} from Debian's packages" >&2
         exit 1
     fi

@@ -59,6 +59,10 @@ HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
 # The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input;
 # all of them libraries.
 TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
+# Programs the end-to-end tests run beside the program, this machine's own
+# whatever the build's target: a real window manager, to place the window as
+# a desktop does.
+TEST_PROGRAMS=(openbox)
 
 # start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)
 # 24-bit screen, on a display number it picks itself so that it never takes

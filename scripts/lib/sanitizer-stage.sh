@@ -2,7 +2,8 @@
 # with ASan and UBSan and run; any report fails its test, and so the stage.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${TEST_PROGRAMS[@]}"
 
 cores=$(nproc)
 jobs=$((cores < 4 ? cores : 4))

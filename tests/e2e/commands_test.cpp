@@ -178,11 +178,32 @@ protected:
         ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
     }
 
-    // Waits until the menu shows entry lit.
+    // Waits until the menu shows entry lit, the pointer lying on it or, for
+    // none, off the menu.
+    //
+    // freeglut may lose the first picture of a menu it has just mapped.
+    // Measured with twelve runs side by side, and under qemu: it drew the
+    // menu once, at its full size with the entry under the pointer active,
+    // and the screen went on showing the menu black; it draws again only
+    // when the pointer reaches another entry. So while the menu shows
+    // nothing at all, the pointer goes to the other entry and back. A menu
+    // that shows the wrong entry lit still fails.
     bool shows(Window menu, MenuEntry entry)
     {
-        return waitUntil([&] { return litMenuEntry(screenshot(display, menu)) == entry; },
-                         windowTimeout);
+        const MenuEntry other =
+            entry == MenuEntry::toggleLighting ? MenuEntry::quit : MenuEntry::toggleLighting;
+        int blackLooks = 0;
+        return waitUntil(
+            [&] {
+                const MenuEntry lit = litMenuEntry(screenshot(display, menu));
+                if (lit == MenuEntry::unseen && entry != MenuEntry::none &&
+                    ++blackLooks % 25 == 0) {
+                    pointAt(menu, other);
+                    pointAt(menu, entry);
+                }
+                return lit == entry;
+            },
+            windowTimeout);
     }
 
     void click()

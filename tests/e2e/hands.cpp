@@ -162,13 +162,8 @@ static bool moveWindow()
     return true;
 }
 
-// freeglut's menus bypass the window manager: override-redirect windows on
-// the root. Presses the left button at a random point of the window and
-// waits for the menu and its place.
-//
-// freeglut puts a menu's corner at the pointer, on whichever side leaves it
-// on the screen. It reuses one window for the menu, and may map it before
-// moving it there, so a menu seen where it was last time is not yet open.
+// Presses the left button at a random point of the window and waits for the
+// menu at the pointer; gives its place.
 static std::optional<Geometry> openMenu(Window& menu)
 {
     const std::optional<std::pair<int, int>> point = pointOnWindow(menuMargin);
@@ -178,20 +173,13 @@ static std::optional<Geometry> openMenu(Window& menu)
     }
     const auto [x, y] = *point;
     const std::optional<Window> popUp = openPopUp(run.display, x, y, 1, windowTimeout);
-    std::optional<Geometry> geometry;
-    if (popUp && waitUntil(
-                     [&] {
-                         geometry = windowGeometry(run.display, *popUp);
-                         return geometry &&
-                                (geometry->x == x || geometry->x + geometry->width == x) &&
-                                (geometry->y == y || geometry->y + geometry->height == y);
-                     },
-                     windowTimeout))
-        menu = *popUp;
-    if (menu == 0) {
+    const std::optional<Geometry> geometry =
+        popUp ? windowGeometry(run.display, *popUp) : std::nullopt;
+    if (!geometry) {
         fail("no menu opened at " + std::to_string(x) + ", " + std::to_string(y));
         return std::nullopt;
     }
+    menu = *popUp;
     ++run.menus;
     return geometry;
 }
