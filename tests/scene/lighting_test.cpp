@@ -79,6 +79,7 @@ TEST_P(SteepFaceTest, HasTheBrightnessOfTheLightingEquation)
     const double ambient = 0.2 * 0.8 + 0.8 * 0.8;
     const double diffuse = 1.0 * 0.8 * std::cos(c.degreesFromTheLight * M_PI / 180.0);
     const double expected = 255.0 * (ambient + diffuse);
+    // A row whose face saturated would tell white from white.
     ASSERT_LT(expected, 250.0);
 
     // The other face shown is within 12 degrees of square on, so saturated;

@@ -202,9 +202,8 @@ TEST_P(CornersTest, LandWhereTheTurnsPutThem)
 INSTANTIATE_TEST_SUITE_P(
     Turns, CornersTest,
     testing::Values(TurnCase{{"ThirtyAndFortyFive"}, 30.0f, 45.0f, red | green | blue},
-                    TurnCase{{"TwentyAndOneHundredThirty"}, 20.0f, 130.0f, red | green | blue},
-                    TurnCase{{"ThreeHundredAndOneHundredFifty"}, 300.0f, 150.0f,
-                             red | green | blue}),
+                    TurnCase{{"TwentyAndOneThirty"}, 20.0f, 130.0f, red | green | blue},
+                    TurnCase{{"ThreeHundredAndOneFifty"}, 300.0f, 150.0f, red | green | blue}),
     testing::PrintToStringParamName());
 
 TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)

@@ -42,7 +42,7 @@ void startCountingHeap()
 
 HeapUse heapUseSinceStart()
 {
-    return {allocations, keptBytes, largestBlock};
+    return {allocations, largestBlock, keptBytes};
 }
 
 void* operator new(std::size_t size)

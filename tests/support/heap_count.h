@@ -5,11 +5,13 @@
 
 #include <cstddef>
 
+// Since counting started: the blocks allocated, the largest of them, and the
+// bytes allocated and not yet freed (less any freed that were allocated
+// before, so a call that only gives back can bring it below 0).
 struct HeapUse {
-    long allocations;   // blocks allocated since counting started
-    long long keptBytes; // bytes allocated since then and not freed, less any
-                         // freed since then that were allocated before
-    size_t largestBlock; // the largest block allocated since then
+    long allocations;
+    size_t largestBlock;
+    long long keptBytes;
 };
 
 void startCountingHeap();

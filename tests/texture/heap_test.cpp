@@ -5,12 +5,11 @@
 #include "scene/scene.h"
 #include "texture/bitmap.h"
 
+#include "platform/executable_folder.h"
 #include "tests/support/bitmap_cases.h"
 #include "tests/support/heap_count.h"
 #include "tests/support/message_box_double.h"
 #include "tests/support/scene_fixture.h"
-
-#include "platform/executable_folder.h"
 
 #include <cstdio>
 #include <unistd.h>
