@@ -3,37 +3,8 @@
 // code has no other way to take heap memory.
 #include "scene/scene.h"
 
+#include "tests/support/heap_count.h"
 #include "tests/support/scene_fixture.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-static std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -45,12 +16,12 @@ TEST_F(SceneTest, FramesAllocateNothing)
         idle();
         display();
     }
-    const long before = allocations;
+    startCountingHeap();
     for (int i = 0; i < 100; ++i) {
         idle();
         display();
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(heapUseSinceStart().allocations, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The scene drawn by a real OpenGL ES 1.1 implementation and read back: the
-// front face's size and place as the projection predicts, culling, and the
-// projection a zero-width window keeps.
+// front face's size and place as the projection predicts, culling, the
+// corners of a turned cube where the two turns put them, and the projection a
+// zero-width window keeps.
 #include "scene/scene.h"
 
 #include "tests/support/named_case.h"
@@ -111,6 +112,99 @@ INSTANTIATE_TEST_SUITE_P(Turns, CullingTest,
                                          TurnCase{{"ThreeFaces"}, 30.0f, 45.0f, red | green | blue},
                                          TurnCase{{"BottomOnly"}, 270.0f, 0.0f, blue}),
                          testing::PrintToStringParamName());
+
+// The cube's points as the frame's two turns leave them, and where they then
+// land in the window, worked out in double precision from what the frame is
+// drawn with: the turn about Y first, then the turn about X (so the cube
+// turns about Y on its own axis and about X on the screen's), seen from 3
+// units out on +z with a 45 degree field of view.
+struct Point {
+    double x, y, z;
+};
+
+Point turned(const Point& p, double xrot, double yrot)
+{
+    const double a = yrot * M_PI / 180.0, b = xrot * M_PI / 180.0;
+    const Point aboutY = {p.x * std::cos(a) + p.z * std::sin(a), p.y,
+                          -p.x * std::sin(a) + p.z * std::cos(a)};
+    return {aboutY.x, aboutY.y * std::cos(b) - aboutY.z * std::sin(b),
+            aboutY.y * std::sin(b) + aboutY.z * std::cos(b)};
+}
+
+Point inWindow(const Point& p, int width, int height)
+{
+    const double focal = 1.0 / std::tan(22.5 * M_PI / 180.0);
+    const double depth = 3.0 - p.z;
+    return {(focal * height / width * p.x / depth + 1.0) * width / 2.0,
+            (focal * p.y / depth + 1.0) * height / 2.0, 0.0};
+}
+
+// The faces by the axis their normal lies on, with the colours that light
+// off shows: z red, x green, y blue.
+struct Face {
+    int axis;
+    double side;
+    FaceColour colour;
+};
+
+const Face faces[] = {{2, 0.5, red},   {2, -0.5, red}, {0, -0.5, green},
+                      {0, 0.5, green}, {1, 0.5, blue}, {1, -0.5, blue}};
+
+class CornersTest : public SceneTest, public testing::WithParamInterface<TurnCase> {};
+
+// Every face the eye sees shows its colour just inside each of its corners,
+// where the two turns in their order put them.
+TEST_P(CornersTest, LandWhereTheTurnsPutThem)
+{
+    const TurnCase c = GetParam();
+    setUpScene(240, 320);
+    glDisable(GL_LIGHTING);
+    xrot = c.xrot;
+    yrot = c.yrot;
+    const std::vector<Pixel> frame = drawFrame();
+
+    int shown = 0;
+    for (const Face& face : faces) {
+        double centre[3] = {0.0, 0.0, 0.0};
+        centre[face.axis] = face.side;
+        const Point middle = turned({centre[0], centre[1], centre[2]}, c.xrot, c.yrot);
+        // The centre's direction is the face's normal: the eye sees the face
+        // when it lies beyond the face's plane.
+        const double eyeBeyondPlane = middle.z * 3.0 - 0.25;
+        if (eyeBeyondPlane <= 0.0)
+            continue;
+        shown |= face.colour;
+        const Point mid = inWindow(middle, width, height);
+        for (const double u : {-0.5, 0.5}) {
+            for (const double v : {-0.5, 0.5}) {
+                double corner[3];
+                corner[face.axis] = face.side;
+                corner[(face.axis + 1) % 3] = u;
+                corner[(face.axis + 2) % 3] = v;
+                const Point at = inWindow(turned({corner[0], corner[1], corner[2]}, c.xrot, c.yrot),
+                                          width, height);
+                // Four pixels in from the corner, towards the face's middle.
+                const double length = std::hypot(mid.x - at.x, mid.y - at.y);
+                const int x = static_cast<int>(std::floor(at.x + 4.0 * (mid.x - at.x) / length));
+                const int y = static_cast<int>(std::floor(at.y + 4.0 * (mid.y - at.y) / length));
+                const Pixel p = frame[static_cast<size_t>(y) * width + x];
+                const int colour = (p.r ? red : 0) | (p.g ? green : 0) | (p.b ? blue : 0);
+                EXPECT_EQ(colour, face.colour) << "corner (" << corner[0] << ", " << corner[1]
+                                               << ", " << corner[2] << ") at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(shown, c.facesShown);
+}
+
+// Both angles non-zero, and no face the eye sees is thin enough for four
+// pixels to cross it.
+INSTANTIATE_TEST_SUITE_P(
+    Turns, CornersTest,
+    testing::Values(TurnCase{{"ThirtyAndFortyFive"}, 30.0f, 45.0f, red | green | blue},
+                    TurnCase{{"TwentyAndOneThirty"}, 20.0f, 130.0f, red | green | blue},
+                    TurnCase{{"ThreeHundredAndOneFifty"}, 300.0f, 150.0f, red | green | blue}),
+    testing::PrintToStringParamName());
 
 TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)
 {

@@ -25,16 +25,15 @@ std::vector<Rgb> patternPixels(int width, int height)
     return pixels;
 }
 
-std::vector<Rgb> quadrantImage()
+std::vector<Rgb> quadrantImage(int width, int height)
 {
     const QuadrantColours& c = quadrantColours;
-    const int half = quadrantImageSide / 2;
     std::vector<Rgb> image;
-    for (int y = 0; y < quadrantImageSide; ++y)
-        for (int x = 0; x < quadrantImageSide; ++x)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             image.push_back(x == 0 && y == 0 ? c.corner
-                            : y < half       ? (x < half ? c.bottomLeft : c.bottomRight)
-                                             : (x < half ? c.topLeft : c.topRight));
+                            : y < height / 2 ? (x < width / 2 ? c.bottomLeft : c.bottomRight)
+                                             : (x < width / 2 ? c.topLeft : c.topRight));
     return image;
 }
 

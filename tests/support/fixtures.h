@@ -27,17 +27,17 @@ void removeFixture(const std::string& fileName);
 // that a misplaced byte shows.
 std::vector<Rgb> patternPixels(int width, int height);
 
-// The pixel tests' image: 64 x 64 in four quadrants of pure colours, with a
-// single magenta texel at the bottom-left corner. Where each part of it lands
-// on a face shows at a glance, and pure colours come out the same however far
-// past full the light goes.
+// The pixel tests' image: 64 x 64 unless asked otherwise, in four quadrants
+// of pure colours, with a single magenta texel at the bottom-left corner.
+// Where each part of it lands on a face shows at a glance, and pure colours
+// come out the same however far past full the light goes.
 struct QuadrantColours {
     Rgb bottomLeft, bottomRight, topLeft, topRight, corner;
 };
 inline const QuadrantColours quadrantColours = {
     {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
 const int quadrantImageSide = 64;
-std::vector<Rgb> quadrantImage();
+std::vector<Rgb> quadrantImage(int width = quadrantImageSide, int height = quadrantImageSide);
 
 // Overwrites a little-endian field of an encoded file.
 void patchLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);

@@ -40,9 +40,16 @@ protected:
     }
 };
 
-TEST_F(TextureTest, ImageShowsUprightOnTheFrontFace)
+struct ImageShape : NamedCase {
+    int width, height;
+};
+
+class UprightTest : public TextureTest, public testing::WithParamInterface<ImageShape> {};
+
+TEST_P(UprightTest, ImageShowsUprightOnTheFrontFace)
 {
-    setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
+    const ImageShape shape = GetParam();
+    setUpScene(240, 320, shape.width, shape.height, quadrantImage(shape.width, shape.height));
     EXPECT_EQ(genTexturesCalls, 1);
     EXPECT_NE(textureName, 0u);
     EXPECT_TRUE(shownBoxes.empty());
@@ -65,6 +72,15 @@ TEST_F(TextureTest, ImageShowsUprightOnTheFrontFace)
     EXPECT_GT(first.r, 200);
     EXPECT_GT(first.b, first.g);
 }
+
+// An image wider than tall, or taller than wide, has its rows cut apart and
+// its quadrants scattered should the width and height change places on the
+// way to GL.
+INSTANTIATE_TEST_SUITE_P(Shapes, UprightTest,
+                         testing::Values(ImageShape{{"Square"}, 64, 64},
+                                         ImageShape{{"Wide"}, 64, 32},
+                                         ImageShape{{"Tall"}, 32, 64}),
+                         testing::PrintToStringParamName());
 
 TEST_F(TextureTest, FilteringIsLinear)
 {
