@@ -199,7 +199,7 @@ struct IconSquare {
 };
 
 // The square round the cube's lit pixels, the background being pure black,
-// with the margin added.
+// with the margin added; of side 0 when no pixel is lit.
 static IconSquare iconSquare(const RgbPicture& canvas)
 {
     int left = canvas.width, right = -1, top = canvas.height, bottom = -1;
@@ -213,6 +213,8 @@ static IconSquare iconSquare(const RgbPicture& canvas)
                 bottom = std::max(bottom, y);
             }
         }
+    if (right < 0)
+        return {0.0, 0.0, 0.0};
     const double side = std::max(right + 1 - left, bottom + 1 - top) / (1.0 - 2.0 * iconMargin);
     return {(left + right + 1 - side) / 2.0, (top + bottom + 1 - side) / 2.0, side};
 }
@@ -259,6 +261,11 @@ static bool icons(const std::string& folder, const std::vector<int>& sizes)
     runIdle(lightingPosePasses);
     const RgbPicture canvas = drawFrame(iconCanvas, iconCanvas);
     const IconSquare square = iconSquare(canvas);
+    // An image black all over leaves nothing to tell the cube by.
+    if (square.side == 0.0) {
+        std::fprintf(stderr, "render-frames: the cube shows no lit pixel to make an icon of\n");
+        return false;
+    }
     for (int size : sizes)
         if (!save(folder + "/icon-" + std::to_string(size) + ".png", iconOf(canvas, square, size)))
             return false;

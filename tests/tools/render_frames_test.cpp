@@ -266,6 +266,18 @@ TEST_F(RenderFramesTest, IconSizeOutOfRangeIsRefusedWithNothingSaved)
     }
 }
 
+// A black image leaves a cube that cannot be told from the background.
+TEST_F(RenderFramesTest, IconOfABlackCubeIsRefusedWithNothingSaved)
+{
+    const std::string copy = folder + "/render-frames";
+    std::filesystem::copy_file(RENDER_FRAMES, copy);
+    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, std::vector<Rgb>(64 * 64))));
+    std::filesystem::create_directory(folder + "/icons");
+    EXPECT_EQ(run(copy, "icon '" + folder + "/icons' 16"), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/icons"));
+    EXPECT_NE(errors().find("no lit pixel"), std::string::npos) << errors();
+}
+
 TEST_F(RenderFramesTest, WithoutTheImageSavesNothingAndSaysWhy)
 {
     // A copy of the renderer in a folder without the bitmap.
