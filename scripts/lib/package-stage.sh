@@ -124,6 +124,8 @@ packageStage() (
     if inRoot dpkg-query -W texture-mapping >/dev/null 2>&1; then
         fail "dpkg still knows texture-mapping after the purge"
     fi
+    # What is left is the root's own, with nothing of this machine's in it.
+    unmountRoot
     local left=()
     while read -r path; do
         [ "$path" != /. ] || continue
@@ -134,9 +136,12 @@ packageStage() (
         fi
         left+=("$path")
     done <<<"$installed"
-    left+=($(cd "$root/var/lib/dpkg/info" && compgen -G 'texture-mapping.*' || true))
+    # Nor may anything named after it be left anywhere, dpkg's own records
+    # of it included.
+    local named
+    mapfile -t named < <(cd "$root" && find . -xdev -name '*texture-mapping*' -printf '/%P\n')
+    left+=("${named[@]}")
     [ ${#left[@]} -eq 0 ] || fail "the purge left ${left[*]}"
-    unmountRoot
 
     # The ARM packages: the same files as this machine's, and a program for
     # their own processor. scripts/package makes them wherever the ARM stage
