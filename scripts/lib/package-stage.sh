@@ -81,13 +81,16 @@ packageStage() (
     echo "package stage: installing $(basename "$package") into a fresh root"
     resetRoot
     mount -t proc proc "$root/proc"
-    mkdir -p "$root/tmp/.X11-unix" /tmp/.X11-unix
-    chmod 1777 /tmp/.X11-unix
+    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+    mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     mount --bind "$PWD/$cache/archives" "$root/var/cache/apt/archives"
     inRoot() {
         chroot "$root" env DEBIAN_FRONTEND=noninteractive PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"
     }
+    # apt in the root reaches the mirror through this machine's resolver as
+    # it is today, not as debootstrap found it.
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
     cp "$package" "$root/tmp/"
     # As a person installs it, with apt bringing in what it depends on;
     # apt keeps what it downloads for the next run.
