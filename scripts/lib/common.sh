@@ -70,7 +70,7 @@ PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream libgles-dev libe
 PACKAGE_STAGE_PACKAGES=(debootstrap)
 
 # Debian's GNU triplet of each ARM architecture: it names the cross compiler,
-# its binutils and the toolchain file in cmake/.
+# its pkg-config and the toolchain file in cmake/.
 declare -A ARM_TRIPLETS=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 
 # start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)
