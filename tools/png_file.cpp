@@ -2,20 +2,31 @@
 
 #include <png.h>
 
-static png_image describe(const RgbPicture& picture)
+static png_image describe(int width, int height, png_uint_32 format)
 {
     png_image png = {};
     png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(picture.width);
-    png.height = static_cast<png_uint_32>(picture.height);
-    png.format = PNG_FORMAT_RGB;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = format;
     return png;
+}
+
+static png_image describe(const RgbPicture& picture)
+{
+    return describe(picture.width, picture.height, PNG_FORMAT_RGB);
 }
 
 bool writePng(const std::string& path, const RgbPicture& picture)
 {
     png_image png = describe(picture);
     return png_image_write_to_file(&png, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
+}
+
+bool writePng(const std::string& path, const RgbaPicture& picture)
+{
+    png_image png = describe(picture.width, picture.height, PNG_FORMAT_RGBA);
+    return png_image_write_to_file(&png, path.c_str(), 0, picture.rgba.data(), 0, nullptr) != 0;
 }
 
 std::vector<uint8_t> encodePng(const RgbPicture& picture)

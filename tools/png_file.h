@@ -1,4 +1,5 @@
-// Writes 8-bit RGB pictures as PNG, the figures' format. libpng's simple
+// Writes 8-bit RGB pictures as PNG, the figures' format, and RGBA ones, the
+// icons' format. libpng's simple
 // interface stores no time or other metadata, so the same pixels always make
 // the same bytes.
 #pragma once
@@ -15,6 +16,14 @@ struct RgbPicture {
 };
 
 bool writePng(const std::string& path, const RgbPicture& picture);
+
+// The same with a fourth byte a pixel, its opacity, not premultiplied.
+struct RgbaPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool writePng(const std::string& path, const RgbaPicture& picture);
 
 // The same file's bytes, kept in memory: for a picture embedded in another.
 std::vector<uint8_t> encodePng(const RgbPicture& picture);

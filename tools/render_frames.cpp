@@ -14,6 +14,9 @@
 //       <count> successive idle passes, side by side
 //   render-frames matrices <width> <height>
 //       prints the projection and view matrices of that window
+//   render-frames icon <folder> <size>...
+//       icon-<size>.png for each size: the lit cube of lit.png, size x size,
+//       on a transparent background, for the desktop's menu
 //
 // Like the program, it reads vemi.bmp from its own folder.
 #include "app/commands.h"
@@ -22,10 +25,13 @@
 #include "tools/headless_gles.h"
 #include "tools/png_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The toolkit's default window, which the program opens.
 static const int windowWidth = 300;
@@ -88,7 +94,7 @@ static RgbPicture drawFrame(int width, int height)
     return picture;
 }
 
-static bool save(const std::string& path, const RgbPicture& picture)
+template <typename Picture> static bool save(const std::string& path, const Picture& picture)
 {
     if (writePng(path, picture))
         return true;
@@ -179,6 +185,93 @@ static bool passes(const std::string& path, int count)
     return save(path, strip);
 }
 
+// Icons are drawn once on a canvas this large and averaged down, so that even
+// the largest icon takes several canvas pixels to each of its own and the
+// cube's edges come out smooth.
+static const int iconCanvas = 2048;
+// The share of the icon's side left clear on each edge, as icon themes
+// leave it.
+static const double iconMargin = 1.0 / 16;
+
+// The square of the canvas an icon shows, in canvas pixels from the top-left.
+struct IconSquare {
+    double left, top, side;
+};
+
+// The square round the cube's lit pixels, the background being pure black,
+// with the margin added; of side 0 when no pixel is lit.
+static IconSquare iconSquare(const RgbPicture& canvas)
+{
+    int left = canvas.width, right = -1, top = canvas.height, bottom = -1;
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x) {
+            const uint8_t* p = &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
+            if (p[0] || p[1] || p[2]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return {0.0, 0.0, 0.0};
+    const double side = std::max(right + 1 - left, bottom + 1 - top) / (1.0 - 2.0 * iconMargin);
+    return {(left + right + 1 - side) / 2.0, (top + bottom + 1 - side) / 2.0, side};
+}
+
+// Each icon pixel averages the canvas pixels under it, weighed by how much
+// of each it covers. Its opacity is the share covered by the cube, and its
+// colour the cube's alone, so that the background's black never darkens an
+// edge: the menu's own background shows through there instead.
+static RgbaPicture iconOf(const RgbPicture& canvas, const IconSquare& square, int size)
+{
+    RgbaPicture icon;
+    icon.width = icon.height = size;
+    icon.rgba.reserve(static_cast<size_t>(size) * size * 4);
+    const double step = square.side / size;
+    for (int row = 0; row < size; ++row)
+        for (int column = 0; column < size; ++column) {
+            const double x0 = square.left + column * step, y0 = square.top + row * step;
+            double sum[3] = {0.0, 0.0, 0.0}, covered = 0.0;
+            for (int y = std::max(0, static_cast<int>(std::floor(y0)));
+                 y < std::min(canvas.height, static_cast<int>(std::ceil(y0 + step))); ++y)
+                for (int x = std::max(0, static_cast<int>(std::floor(x0)));
+                     x < std::min(canvas.width, static_cast<int>(std::ceil(x0 + step))); ++x) {
+                    const uint8_t* p = &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
+                    if (!p[0] && !p[1] && !p[2])
+                        continue;
+                    const double weight = (std::min(x0 + step, x + 1.0) - std::max(x0, double(x))) *
+                                          (std::min(y0 + step, y + 1.0) - std::max(y0, double(y)));
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += weight * p[c];
+                    covered += weight;
+                }
+            for (int c = 0; c < 3; ++c)
+                icon.rgba.push_back(
+                    covered > 0.0 ? static_cast<uint8_t>(std::lround(sum[c] / covered)) : 0);
+            icon.rgba.push_back(static_cast<uint8_t>(std::lround(255.0 * covered / (step * step))));
+        }
+    return icon;
+}
+
+static bool icons(const std::string& folder, const std::vector<int>& sizes)
+{
+    if (!startScene(iconCanvas, iconCanvas))
+        return false;
+    runIdle(lightingPosePasses);
+    const RgbPicture canvas = drawFrame(iconCanvas, iconCanvas);
+    const IconSquare square = iconSquare(canvas);
+    // An image black all over leaves nothing to tell the cube by.
+    if (square.side == 0.0) {
+        std::fprintf(stderr, "render-frames: the cube shows no lit pixel to make an icon of\n");
+        return false;
+    }
+    for (int size : sizes)
+        if (!save(folder + "/icon-" + std::to_string(size) + ".png", iconOf(canvas, square, size)))
+            return false;
+    return true;
+}
+
 // Rows of the matrix as a person writes it; GL keeps it by columns.
 static void printMatrix(const GLfloat m[16])
 {
@@ -221,7 +314,8 @@ static int usage()
                          "       render-frames faces <folder>\n"
                          "       render-frames lighting <folder>\n"
                          "       render-frames passes <out.png> <count>\n"
-                         "       render-frames matrices <width> <height>\n");
+                         "       render-frames matrices <width> <height>\n"
+                         "       render-frames icon <folder> <size>...\n");
     return 2;
 }
 
@@ -239,7 +333,15 @@ int main(int argc, char** argv)
         done = passes(argv[2], count(argv[3], 16));
     else if (command == "matrices" && argc == 4 && count(argv[2], 4096) && count(argv[3], 4096))
         done = matrices(count(argv[2], 4096), count(argv[3], 4096));
-    else
+    else if (command == "icon" && argc >= 4) {
+        std::vector<int> sizes;
+        for (int arg = 3; arg < argc; ++arg) {
+            if (!count(argv[arg], iconCanvas / 4))
+                return usage();
+            sizes.push_back(count(argv[arg], iconCanvas / 4));
+        }
+        done = icons(argv[2], sizes);
+    } else
         return usage();
     destroyHeadlessGles(gles);
     return done ? 0 : 1;

@@ -13,9 +13,7 @@ armStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
     local started=$SECONDS
 
-    # Debian's names for each architecture: its GNU triplet, which names the
-    # cross compiler and the toolchain file, and its qemu-user emulator.
-    declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
+    # Each architecture's qemu-user emulator; its GNU triplet is common.sh's.
     declare -A emulator=([arm64]=qemu-aarch64 [armhf]=qemu-arm)
 
     local native arch
@@ -42,7 +40,7 @@ armStage() (
             echo "Adding the $arch architecture to dpkg"
             as_root dpkg --add-architecture "$arch"
         fi
-        packages+=("g++-${triplet[$arch]}" "pkgconf:$arch")
+        packages+=("g++-${ARM_TRIPLETS[$arch]}" "pkgconf:$arch")
         local pkg
         for pkg in "${BUILD_LIBRARIES[@]}" "${TEST_PACKAGES[@]}"; do
             packages+=("$pkg:$arch")
@@ -54,7 +52,7 @@ armStage() (
     fi
     local tool
     for arch in "${arches[@]}"; do
-        for tool in "${triplet[$arch]}-g++" "${triplet[$arch]}-pkg-config" "${emulator[$arch]}"; do
+        for tool in "${ARM_TRIPLETS[$arch]}-g++" "${ARM_TRIPLETS[$arch]}-pkg-config" "${emulator[$arch]}"; do
             if ! command -v "$tool" >/dev/null; then
                 echo "ARM stage FAILED: $tool is missing after installing the $arch packages" >&2
                 exit 1
@@ -69,7 +67,7 @@ armStage() (
         buildDir=build-$arch
         echo "== ARM stage: $arch"
         mkdir -p "$buildDir"
-        configure "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${triplet[$arch]}.cmake" \
+        configure "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/${ARM_TRIPLETS[$arch]}.cmake" \
             -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON \
             >"$buildDir/configure.log" 2>&1 || {
             cat "$buildDir/configure.log" >&2

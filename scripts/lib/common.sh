@@ -64,6 +64,19 @@ TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 # a desktop does.
 TEST_PROGRAMS=(openbox)
 
+# Building and checking the Debian packages (scripts/package): dpkg-dev's
+# dpkg-shlibdeps and dpkg-gencontrol, lintian, the validators of the desktop
+# entry and of the metainfo, and for the frame renderer, which draws the
+# icons, headless GL through EGL. Installing one into a fresh Debian root
+# (the package stage) takes debootstrap besides.
+PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream libgles-dev libegl-dev libegl-mesa0
+    libxtst-dev)
+PACKAGE_STAGE_PACKAGES=(debootstrap)
+
+# Debian's GNU triplet of each ARM architecture: it names the cross compiler,
+# its pkg-config and the toolchain file in cmake/.
+declare -A ARM_TRIPLETS=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
+
 # start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)
 # 24-bit screen, on a display number it picks itself so that it never takes
 # one in use, and returns once it accepts clients. Its log goes to

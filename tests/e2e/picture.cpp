@@ -90,6 +90,13 @@ double hueShare(const std::vector<Pixel>& pixels, float from, float to)
     });
 }
 
+const HueRange cornerHues[4] = {
+    {"red", 345.0f, 15.0f},
+    {"gold", 35.0f, 60.0f},
+    {"teal", 140.0f, 180.0f},
+    {"violet", 255.0f, 300.0f},
+};
+
 Centre foregroundCentre(const Image& image)
 {
     double sumX = 0.0, sumY = 0.0;

@@ -27,6 +27,15 @@ double nearWhiteShare(const std::vector<Pixel>& pixels);
 // degrees; a range may wrap past 360.
 double hueShare(const std::vector<Pixel>& pixels, float from, float to);
 
+// The shipped image's corner colours as they come out on the turning cube,
+// each face showing the whole image; blends between them stay out of the
+// ranges.
+struct HueRange {
+    const char* corner;
+    float from, to;
+};
+extern const HueRange cornerHues[4];
+
 // The mean position of the foreground, as fractions of the image's size.
 struct Centre {
     double x, y;

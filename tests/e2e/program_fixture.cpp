@@ -2,6 +2,7 @@
 // a failing test shows what the program printed.
 #include "tests/e2e/program_fixture.h"
 
+#include "tests/e2e/error_box.h"
 #include "tests/e2e/picture.h"
 
 #include <cstdlib>
@@ -106,4 +107,37 @@ void ProgramTest::movePointerIntoWindow(int x, int y)
     const std::optional<Geometry> geometry = windowGeometry(display, window);
     ASSERT_TRUE(geometry);
     movePointer(display, geometry->x + x, geometry->y + y);
+}
+
+void ProgramTest::expectLitShippedImageOnTheCube()
+{
+    for (int frame = 0; frame < 5; ++frame) {
+        const Image shot = cubeShot();
+        const std::vector<Pixel> cube = foregroundPixels(shot);
+        ASSERT_GT(cube.size(), 5000u) << "frame " << frame;
+        EXPECT_TRUE(looksLit(shot)) << "frame " << frame;
+        EXPECT_GT(nearWhiteShare(cube), 0.06) << "frame " << frame;
+        for (const HueRange& hue : cornerHues)
+            EXPECT_GT(hueShare(cube, hue.from, hue.to), 0.02) << hue.corner << ", frame " << frame;
+    }
+}
+
+void ProgramTest::expectTwoErrorBoxesThenExitWithOne()
+{
+    const auto first = settledErrorBox(display);
+    ASSERT_TRUE(first) << "no error box";
+    EXPECT_EQ(mappedTopLevelWindows(display, mainTitle).size(), 1u)
+        << "the window comes before the box";
+    EXPECT_TRUE(isRunning(program)) << "the box waits for the user";
+
+    ASSERT_NO_FATAL_FAILURE(pressOk(display, first->first));
+    // The second box may reuse the first one's window, but not its text.
+    const auto second = settledErrorBox(display, first->second);
+    ASSERT_TRUE(second) << "no second error box";
+    EXPECT_TRUE(isRunning(program));
+    // "Can't Find Bitmap" first, then the longer "Error loading textures".
+    EXPECT_GT(errorBoxTextWidth(second->second), errorBoxTextWidth(first->second) + 10);
+
+    ASSERT_NO_FATAL_FAILURE(pressOk(display, second->first));
+    EXPECT_EQ(waitForExit(program, exitTimeout), 1);
 }

@@ -38,6 +38,15 @@ protected:
     bool keepsDrawing();
     void movePointerIntoWindow(int x, int y);
 
+    // The checks of a started program that the tests of an installed package
+    // make too. Whatever angle the cube has turned to, its lit faces show the
+    // white arrow and all four corner colours: a cube left untextured is flat
+    // white or grey, and an image of other colours lacks some of the hues.
+    void expectLitShippedImageOnTheCube();
+    // A program launched without its bitmap: the reader's "Error" box, then
+    // the scene's, each waiting for the user, then exit code 1.
+    void expectTwoErrorBoxesThenExitWithOne();
+
     XServer server;
     Display* display = nullptr;
     Child program;

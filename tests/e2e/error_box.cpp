@@ -1,0 +1,42 @@
+// The error box seen on the screen; the program's fixture gives the timeout.
+#include "tests/e2e/error_box.h"
+
+#include "tests/e2e/picture.h"
+#include "tests/e2e/program_fixture.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+int errorBoxTextWidth(const Image& box)
+{
+    return inkWidth(box, 0, box.height * 2 / 5);
+}
+
+std::optional<std::pair<Window, Image>> settledErrorBox(Display* display, const Image& unlike)
+{
+    std::optional<std::pair<Window, Image>> box;
+    Image previous;
+    waitUntil(
+        [&] {
+            const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
+            if (boxes.size() != 1)
+                return false;
+            const Image image = screenshot(display, boxes[0]);
+            const bool settled = !image.pixels.empty() && image == previous &&
+                                 errorBoxTextWidth(image) > 0 && image != unlike;
+            previous = image;
+            if (settled)
+                box = std::make_pair(boxes[0], image);
+            return settled;
+        },
+        windowTimeout);
+    return box;
+}
+
+void pressOk(Display* display, Window box)
+{
+    const std::optional<Geometry> geometry = windowGeometry(display, box);
+    ASSERT_TRUE(geometry);
+    movePointer(display, geometry->x + geometry->width / 2, geometry->y + geometry->height / 2);
+    pressKey(display, XK_Return);
+}
