@@ -5,7 +5,7 @@
 #include "bench/heap_peak.h"
 #include "platform/executable_folder.h"
 #include "texture/bitmap.h"
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

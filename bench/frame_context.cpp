@@ -4,7 +4,7 @@
 #include "bench/frame_context.h"
 
 #include "platform/gles.h"
-#include "tools/headless_gles.h"
+#include "tools/headless/headless_gles.h"
 
 #include <cstdio>
 #include <map>

@@ -2,7 +2,7 @@
 // titled "Error", its line of text, and its one button.
 #pragma once
 
-#include "tools/x11_driver.h"
+#include "tools/x11/x11_driver.h"
 
 #include <optional>
 #include <utility>

@@ -12,7 +12,7 @@
 // size, the menu closed and the pointer away from the window. Exits 1 on the
 // first thing that goes wrong, saying what.
 #include "tests/e2e/picture.h"
-#include "tools/x11_driver.h"
+#include "tools/x11/x11_driver.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

@@ -2,7 +2,7 @@
 // has turned to.
 #pragma once
 
-#include "tools/x11_driver.h"
+#include "tools/x11/x11_driver.h"
 
 #include <vector>
 

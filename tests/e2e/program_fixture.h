@@ -2,7 +2,7 @@
 // and a work folder, and runs the real program there.
 #pragma once
 
-#include "tools/x11_driver.h"
+#include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // x11-screenshot on a real X server: the PNG it saves holds the screen,
 // pixel for pixel, on 24- and 16-bit screens; and its refusals.
-#include "tools/x11_driver.h"
+#include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -5,7 +5,7 @@
 
 #include "tests/support/fixtures.h"
 #include "tests/support/named_case.h"
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <vector>
 

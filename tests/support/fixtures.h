@@ -2,7 +2,7 @@
 // looks for them.
 #pragma once
 
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The pixel tests' context: one at a time, made for a test and ended with it.
 #include "tests/support/gles_context.h"
 
-#include "tools/headless_gles.h"
+#include "tools/headless/headless_gles.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

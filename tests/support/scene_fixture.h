@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/support/gles_context.h"
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <gtest/gtest.h>
 #include <vector>

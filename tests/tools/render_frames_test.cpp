@@ -7,7 +7,7 @@
 // the cube filling a square of their size, on a background the menu's own
 // shows through.
 #include "tests/support/fixtures.h"
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <png.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // The Windows test cases' shared helpers.
 #include "tests/windows/test_support.h"
 
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "tools/headless_gles.h"
+#include "tools/headless/headless_gles.h"
 
 #include <EGL/eglext.h>
 #include <GLES/gl.h>

@@ -4,7 +4,7 @@
 // XTest, besides the screen's pixels of x11_screen.h.
 #pragma once
 
-#include "tools/x11_screen.h"
+#include "tools/x11/x11_screen.h"
 
 #include <sys/types.h>
 

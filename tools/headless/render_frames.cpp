@@ -22,8 +22,8 @@
 #include "app/commands.h"
 #include "platform/gles.h"
 #include "scene/scene.h"
-#include "tools/headless_gles.h"
-#include "tools/png_file.h"
+#include "tools/headless/headless_gles.h"
+#include "tools/figures/png_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 // file is written there for the reader too, and removed again.
 #include "platform/executable_folder.h"
 #include "texture/bitmap.h"
-#include "tools/bmp_writer.h"
-#include "tools/png_file.h"
+#include "tools/assets/bmp_writer.h"
+#include "tools/figures/png_file.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The BMP layout written here: a 14-byte file header, a 40-byte information
 // header, then the rows, each padded to a multiple of 4 bytes.
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <cstdio>
 

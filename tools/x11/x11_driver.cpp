@@ -1,6 +1,6 @@
 // The X11 driver: Xvfb and children through fork and exec, windows through
 // Xlib, input through XTest.
-#include "tools/x11_driver.h"
+#include "tools/x11/x11_driver.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>

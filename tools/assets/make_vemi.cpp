@@ -4,7 +4,7 @@
 // dark centre marks the bottom-left corner.
 //
 // Usage: make-vemi <output.bmp>
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <algorithm>
 #include <cmath>

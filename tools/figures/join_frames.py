@@ -4,7 +4,7 @@
 # its noise would differ in every frame, which makes the file much larger
 # and the gradients no better at this size.
 #
-# Usage: python3 tools/join_frames.py <folder> <milliseconds a frame> <out.gif>
+# Usage: python3 tools/figures/join_frames.py <folder> <milliseconds a frame> <out.gif>
 #   <folder> holds frame-000.png, frame-001.png and on, all of one size.
 import sys
 from pathlib import Path

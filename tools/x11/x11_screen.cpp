@@ -1,6 +1,6 @@
 // The screen through Xlib: window attributes, XGetImage on the root, and the
 // channel masks of a TrueColor visual.
-#include "tools/x11_screen.h"
+#include "tools/x11/x11_screen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

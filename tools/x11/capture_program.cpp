@@ -11,8 +11,8 @@
 //
 // Without a window manager, the keyboard goes to the window under the
 // pointer and no title bars are drawn.
-#include "tools/png_file.h"
-#include "tools/x11_driver.h"
+#include "tools/figures/png_file.h"
+#include "tools/x11/x11_driver.h"
 
 #include <X11/keysym.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // run on Xvfb leaves a picture of what a person would have seen.
 //
 // Usage: x11-screenshot <out.png>
-#include "tools/x11_screen.h"
+#include "tools/x11/x11_screen.h"
 
 #include <X11/Xlib.h>
 #include <png.h>

@@ -1,7 +1,7 @@
 // Headless GL contexts: Mesa's surfaceless EGL platform with a pbuffer, so
 // that the scene can be drawn and read back with no X server. The pixel
 // tests and the frame benchmarks draw through OpenGL ES 1.1, the frame
-// renderer through desktop GL (tools/render_frames.cpp says why).
+// renderer through desktop GL (tools/headless/render_frames.cpp says why).
 #pragma once
 
 #define EGL_NO_X11
