@@ -197,10 +197,121 @@ static std::vector<std::string> launcherWords()
     return words;
 }
 
+// Programs that the build starts through wine run in a Wine desktop, which
+// the Windows stage sets in its prefix; every way in which their windows
+// differ from those the toolkit and SDL make on bare X lies here. Without a
+// desktop, Wine puts the window's client area at (4, 23) of the screen but
+// takes the menu's clicks as if it lay elsewhere (measured with freeglut's
+// menu under Wine 8: a click on "Quit" toggled lighting, one on "Toggle
+// Lighting" did nothing); in a desktop the program behaves as on Windows.
+// There, as measured on Wine 8:
+// - top-level windows, pop-ups (the menu) among them, are children of the
+//   desktop's own X window, titled "NAME - Wine desktop", not of the root,
+//   and none is override-redirect;
+// - Wine draws each window's frame and title bar itself, in the window's X
+//   window. The program draws into a child X window that Wine makes for GL:
+//   that is what the driver calls the window. A message box has no such
+//   child; its body lies inside a 3-pixel frame under an 18-pixel caption;
+// - until the program's first frame, the window shows the desktop's own
+//   colour where a bare X server shows black, and a picture of it would pass
+//   for the cube; so a window counts as found once it shows something else;
+// - the keyboard goes to Wine's active window, which a new window is not
+//   until a click on its title bar makes it so;
+// - a WM_DELETE_WINDOW message to the frame's X window closes the window, as
+//   its close button does;
+// - the Wine server outlives its programs by a few seconds, and keeps the
+//   desktop of their X server: a program started meanwhile on another server
+//   (the next test's) makes no window, and one started after a failed start
+//   on an unreachable display neither. So a program starts only once the
+//   last one's Wine server has ended.
+static bool inWineDesktop()
+{
+    static const bool wine = [] {
+        const std::vector<std::string> words = launcherWords();
+        return !words.empty() && words.front() == "wine";
+    }();
+    return wine;
+}
+
+static const int wineBoxFrame = 3, wineBoxCaption = 18;
+static const int wineTitleBarMiddle = 12;
+
+static std::vector<Window> childrenOf(Display* display, Window parent)
+{
+    Window root, grandparent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &grandparent, &children, &count))
+        return {};
+    std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+static Window parentOf(Display* display, Window window)
+{
+    Window root, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children)
+        XFree(children);
+    return parent;
+}
+
+// What top-level windows are children of: the root, or the Wine desktop's
+// window, once it is there.
+static Window topLevelParent(Display* display)
+{
+    if (!inWineDesktop())
+        return DefaultRootWindow(display);
+    static const std::string desktopTitle = " - Wine desktop";
+    for (Window window : childrenOf(display, DefaultRootWindow(display))) {
+        const std::string title = windowTitle(display, window);
+        if (title.size() > desktopTitle.size() &&
+            title.compare(title.size() - desktopTitle.size(), desktopTitle.size(), desktopTitle) ==
+                0)
+            return window;
+    }
+    return 0;
+}
+
+static std::vector<Window> topLevelChildren(Display* display)
+{
+    const Window parent = topLevelParent(display);
+    return parent ? childrenOf(display, parent) : std::vector<Window>();
+}
+
+// The X window that shows what the program draws in a top-level one.
+static Window drawnPart(Display* display, Window topLevel)
+{
+    if (!inWineDesktop())
+        return topLevel;
+    const std::vector<Window> children = childrenOf(display, topLevel);
+    return children.empty() ? topLevel : children.front();
+}
+
+// The top-level X window that holds a window the driver handed out.
+static Window frameOf(Display* display, Window window)
+{
+    if (!inWineDesktop())
+        return window;
+    const Window desktop = topLevelParent(display);
+    const Window parent = parentOf(display, window);
+    return parent && parent != desktop ? parent : window;
+}
+
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath,
             const std::vector<std::string>& variables)
 {
+    if (inWineDesktop()) {
+        const pid_t server = spawn({"wineserver", "-w"}, environmentWith({}), "/dev/null", -1,
+                                   SIGKILL);
+        int status;
+        if (server < 0 || waitpid(server, &status, 0) != server)
+            return false;
+    }
     std::vector<std::string> words = launcherWords();
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
@@ -276,25 +387,12 @@ std::string windowTitle(Display* display, Window window)
     return title;
 }
 
-static std::vector<Window> rootChildren(Display* display)
-{
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return {};
-    std::vector<Window> windows(children, children + count);
-    if (children)
-        XFree(children);
-    return windows;
-}
-
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title)
 {
     std::vector<Window> found;
-    for (Window window : rootChildren(display))
+    for (Window window : topLevelChildren(display))
         if (isMapped(display, window) && windowTitle(display, window) == title)
-            found.push_back(window);
+            found.push_back(drawnPart(display, window));
     return found;
 }
 
@@ -309,6 +407,24 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
             return found.has_value();
         },
         timeout);
+    if (found && inWineDesktop()) {
+        const Image desktop = screenshot(display, topLevelParent(display));
+        const Pixel background = desktop.pixels.empty() ? Pixel{} : desktop.pixels.back();
+        if (!waitUntil(
+                [&] {
+                    const Image image = screenshot(display, *found);
+                    return std::any_of(image.pixels.begin(), image.pixels.end(),
+                                       [&](const Pixel& pixel) { return !(pixel == background); });
+                },
+                timeout))
+            return std::nullopt;
+        const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
+        if (frame) {
+            movePointer(display, frame->x + frame->width / 2, frame->y + wineTitleBarMiddle);
+            pressButton(display, 1);
+            releaseButton(display, 1);
+        }
+    }
     return found;
 }
 
@@ -372,10 +488,10 @@ std::optional<int> glMaxTextureSize(Display* display)
 std::vector<Window> mappedOverrideRedirectWindows(Display* display)
 {
     std::vector<Window> found;
-    for (Window window : rootChildren(display)) {
+    for (Window window : topLevelChildren(display)) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable && attributes.override_redirect)
+            attributes.map_state == IsViewable && (attributes.override_redirect || inWineDesktop()))
             found.push_back(window);
     }
     return found;
@@ -430,11 +546,29 @@ void sendDeleteWindow(Display* display, Window window)
 {
     XEvent event = {};
     event.xclient.type = ClientMessage;
-    event.xclient.window = window;
+    event.xclient.window = frameOf(display, window);
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+Image boxShot(Display* display, Window box)
+{
+    const Image whole = screenshot(display, box);
+    if (!inWineDesktop() || whole.width <= 2 * wineBoxFrame ||
+        whole.height <= 2 * wineBoxFrame + wineBoxCaption)
+        return whole;
+    Image body;
+    body.width = whole.width - 2 * wineBoxFrame;
+    body.height = whole.height - 2 * wineBoxFrame - wineBoxCaption;
+    for (int y = 0; y < body.height; ++y) {
+        const auto row = whole.pixels.begin() +
+                         static_cast<long>(y + wineBoxFrame + wineBoxCaption) * whole.width +
+                         wineBoxFrame;
+        body.pixels.insert(body.pixels.end(), row, row + body.width);
+    }
+    return body;
 }

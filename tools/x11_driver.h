@@ -63,8 +63,9 @@ std::optional<int> waitForExit(Child& child, Timeout timeout);
 void stopChild(Child& child);
 std::string childOutput(const Child& child);
 
-// Without a window manager, top-level windows are the root's own children.
-// _NET_WM_NAME is preferred to WM_NAME, as a window manager would.
+// Without a window manager, top-level windows are the root's own children
+// (under Wine, see x11_driver.cpp). _NET_WM_NAME is preferred to WM_NAME, as
+// a window manager would.
 std::string windowTitle(Display* display, Window window);
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);
 // The first mapped top-level window with that title.
@@ -92,6 +93,10 @@ void pressKey(Display* display, unsigned long keysym);
 // Presses button with the pointer at (x, y) and waits for a pop-up window
 // (override-redirect) that was not mapped before: the menu the press opens.
 std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout);
+
+// The picture of a message box's body, without whatever frame the system
+// draws around it.
+Image boxShot(Display* display, Window box);
 
 // What a window manager sends when the user closes the window.
 void sendDeleteWindow(Display* display, Window window);

@@ -1,5 +1,7 @@
 /* The Windows process entry: refuses to start beside a running toolkit
  * window, turns the wide command line into argc and argv, and calls main. */
+#include "app/windows/toolkit_window_class.h"
+
 #include <windows.h>
 
 #include <stdlib.h>
@@ -31,9 +33,6 @@ int main(int argc, char** argv);
 #define wideEntry wWinMain
 #define foregroundHandle(window) (window)
 #endif
-
-/* The toolkit registers its top-level windows under this class. */
-static const wchar_t toolkitWindowClass[] = L"GLUT|ES";
 
 /* A copy of text in the ANSI code page on the heap, where it stays until the
  * process ends; NULL when it cannot be made. */

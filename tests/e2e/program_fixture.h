@@ -28,6 +28,8 @@ protected:
     void startProgram(const std::vector<std::string>& args = {});
 
     static std::string builtProgram();
+    // Its file name, which a copy keeps: Windows knows a program by it.
+    static std::string programName();
 
     Image windowShot();
     // Waits for a screenshot that shows the cube, past the first black frames.

@@ -58,7 +58,7 @@ static std::optional<std::pair<Window, Image>> settledErrorBox(Display* display,
             const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
             if (boxes.size() != 1)
                 return false;
-            const Image image = screenshot(display, boxes[0]);
+            const Image image = boxShot(display, boxes[0]);
             const bool settled = !image.pixels.empty() && image == previous &&
                                  textWidth(image) > 0 && image != unlike;
             previous = image;
@@ -83,7 +83,7 @@ static void pressOk(Display* display, Window box)
 TEST_F(Texture, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
 {
     // A copy of the program in a folder without the bitmap.
-    const std::string copy = workFolder + "/texture-mapping";
+    const std::string copy = workFolder + "/" + programName();
     std::filesystem::copy_file(builtProgram(), copy);
     ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
 
@@ -112,7 +112,7 @@ TEST_F(Texture, ImageGlRefusesShowsOneErrorBoxThenExitsWithOne)
     const std::optional<int> limit = glMaxTextureSize(display);
     ASSERT_TRUE(limit) << "no GL on " << server.display;
     const int width = *limit + 1;
-    const std::string copy = workFolder + "/texture-mapping";
+    const std::string copy = workFolder + "/" + programName();
     std::filesystem::copy_file(builtProgram(), copy);
     ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp",
                           encodeBmp(width, 1, std::vector<Rgb>(width, Rgb{200, 100, 50}))));

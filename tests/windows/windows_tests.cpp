@@ -1,6 +1,7 @@
 // The Windows tests, run under Wine: the entry adapter through the probe
 // program, started the way the system starts a program, and the platform
 // layer's folder and error box.
+#include "app/windows/toolkit_window_class.h"
 #include "platform/message_box.h"
 #include "tests/windows/check.h"
 #include "tests/windows/test_support.h"
@@ -249,7 +250,7 @@ static HWND foregroundAfterMessages(HWND expected)
 static void secondStartBringsRunningWindowForward()
 {
     const std::wstring probe = placeProbe(makeFolder({oddFolderName}), false);
-    const HWND running = openWindow(L"GLUT|ES");
+    const HWND running = openWindow(toolkitWindowClass);
     const HWND other = openWindow(L"another program");
     CHECK(running != nullptr);
     CHECK(other != nullptr);
