@@ -26,3 +26,6 @@ extern const char testBitmapFirstPixel[];
 // MAX_PATH, which ctest does; it lives apart from windows.h because it calls
 // the bitmap reader, whose header has a BITMAPINFOHEADER of its own.
 void folderLongerThanMaxPath();
+
+// The reader on sparse files past 2 GiB (large_file_test.cpp).
+void bitmapPast2Gib();

@@ -413,6 +413,80 @@ static void errorBoxWaitsForOk()
     CHECK(FindWindowW(L"#32770", L"Error") == nullptr);
 }
 
+// The real program, with its bitmap, in the folder beside the driver where
+// the build puts them.
+static std::wstring realProgram()
+{
+    return driverFolder() + L"program\\texture-mapping.exe";
+}
+
+static const wchar_t mainTitle[] = L"17 - Texture Mapping";
+
+static BOOL CALLBACK countToolkitWindow(HWND window, LPARAM count)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (lstrcmpW(className, toolkitWindowClass) == 0 && windowText(window) == mainTitle)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+static int toolkitWindows()
+{
+    int count = 0;
+    EnumWindows(countToolkitWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The single-instance rule against a window the toolkit really made: the
+// second copy finds it, brings it forward and ends with 0, having made no
+// window of its own; closing the first then ends it with 0 too.
+static void secondCopyOfTheProgram()
+{
+    const std::wstring program = realProgram();
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION first = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &first)) {
+        failCheck("cannot start " + show(program), __FILE__, __LINE__);
+        return;
+    }
+    HWND running = nullptr;
+    for (DWORD waited = 0; !running && waited < waitLimit; waited += 50) {
+        running = FindWindowW(toolkitWindowClass, mainTitle);
+        if (!running || !IsWindowVisible(running)) {
+            running = nullptr;
+            Sleep(50);
+        }
+    }
+    CHECK(running != nullptr);
+    if (running) {
+        const HWND other = openWindow(L"another program");
+        SetForegroundWindow(other);
+        CHECK(foregroundAfterMessages(other) == other);
+
+        CHECK_EQ(runProgram(program, L""), 0u);
+        CHECK_EQ(toolkitWindows(), 1);
+        CHECK(foregroundAfterMessages(running) == running);
+        DestroyWindow(other);
+        pumpMessages();
+
+        PostMessageW(running, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(first.hProcess, waitLimit) != WAIT_OBJECT_0) {
+        failCheck("the first copy is still running", __FILE__, __LINE__);
+        TerminateProcess(first.hProcess, 1);
+        WaitForSingleObject(first.hProcess, INFINITE);
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(first.hProcess, &exitCode);
+    CHECK_EQ(exitCode, 0ul);
+    CloseHandle(first.hThread);
+    CloseHandle(first.hProcess);
+}
+
 // The names are those ctest runs one by one (see CMakeLists.txt).
 static const TestCase testCases[] = {
     {"empty-command-line", emptyCommandLine},
@@ -423,6 +497,8 @@ static const TestCase testCases[] = {
     {"folder-outside-code-page", folderOutsideCodePage},
     {"folder-longer-than-max-path", folderLongerThanMaxPath},
     {"error-box", errorBoxWaitsForOk},
+    {"bitmap-past-2-gib", bitmapPast2Gib},
+    {"second-copy-of-the-program", secondCopyOfTheProgram},
 };
 
 int main(int argc, char** argv)
