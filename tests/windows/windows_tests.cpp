@@ -438,53 +438,87 @@ static int toolkitWindows()
     return count;
 }
 
+// Starts the real program with the command line the system would build for
+// `program arguments`, and waits for its main window; null if none comes.
+static HWND startRealProgram(const std::wstring& arguments, PROCESS_INFORMATION& process)
+{
+    const std::wstring program = realProgram();
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    process = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+        return nullptr;
+    }
+    HWND window = nullptr;
+    for (DWORD waited = 0; !window && waited < waitLimit; waited += 50) {
+        window = FindWindowW(toolkitWindowClass, mainTitle);
+        if (!window || !IsWindowVisible(window)) {
+            window = nullptr;
+            Sleep(50);
+        }
+    }
+    CHECK(window != nullptr);
+    return window;
+}
+
+// Closes the window, as its close button does, and checks that the program
+// then ends with exit code 0.
+static void closeRealProgram(HWND window, PROCESS_INFORMATION& process)
+{
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, waitLimit) != WAIT_OBJECT_0) {
+        failCheck("the program is still running", __FILE__, __LINE__);
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CHECK_EQ(exitCode, 0ul);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// The toolkit takes -geometry and its size as two arguments; handed the two
+// words as one, as the adapter hands them, it leaves the window at its
+// default size, which a split command line would have changed.
+static void programGetsCommandLineWhole()
+{
+    PROCESS_INFORMATION process;
+    const HWND window = startRealProgram(L"-geometry 240x320", process);
+    if (window) {
+        RECT client = {};
+        GetClientRect(window, &client);
+        CHECK_EQ(client.right - client.left, 300l);
+        CHECK_EQ(client.bottom - client.top, 300l);
+    }
+    closeRealProgram(window, process);
+}
+
 // The single-instance rule against a window the toolkit really made: the
 // second copy finds it, brings it forward and ends with 0, having made no
 // window of its own; closing the first then ends it with 0 too.
 static void secondCopyOfTheProgram()
 {
-    const std::wstring program = realProgram();
-    std::wstring commandLine = L"\"" + program + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION first = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &first)) {
-        failCheck("cannot start " + show(program), __FILE__, __LINE__);
-        return;
-    }
-    HWND running = nullptr;
-    for (DWORD waited = 0; !running && waited < waitLimit; waited += 50) {
-        running = FindWindowW(toolkitWindowClass, mainTitle);
-        if (!running || !IsWindowVisible(running)) {
-            running = nullptr;
-            Sleep(50);
-        }
-    }
-    CHECK(running != nullptr);
+    PROCESS_INFORMATION first;
+    const HWND running = startRealProgram(L"", first);
     if (running) {
         const HWND other = openWindow(L"another program");
         SetForegroundWindow(other);
         CHECK(foregroundAfterMessages(other) == other);
 
-        CHECK_EQ(runProgram(program, L""), 0u);
+        CHECK_EQ(runProgram(realProgram(), L""), 0u);
         CHECK_EQ(toolkitWindows(), 1);
         CHECK(foregroundAfterMessages(running) == running);
         DestroyWindow(other);
         pumpMessages();
-
-        PostMessageW(running, WM_CLOSE, 0, 0);
     }
-    if (WaitForSingleObject(first.hProcess, waitLimit) != WAIT_OBJECT_0) {
-        failCheck("the first copy is still running", __FILE__, __LINE__);
-        TerminateProcess(first.hProcess, 1);
-        WaitForSingleObject(first.hProcess, INFINITE);
-    }
-    DWORD exitCode = 1;
-    GetExitCodeProcess(first.hProcess, &exitCode);
-    CHECK_EQ(exitCode, 0ul);
-    CloseHandle(first.hThread);
-    CloseHandle(first.hProcess);
+    closeRealProgram(running, first);
 }
 
 // The names are those ctest runs one by one (see CMakeLists.txt).
@@ -499,6 +533,7 @@ static const TestCase testCases[] = {
     {"error-box", errorBoxWaitsForOk},
     {"bitmap-past-2-gib", bitmapPast2Gib},
     {"second-copy-of-the-program", secondCopyOfTheProgram},
+    {"program-gets-command-line-whole", programGetsCommandLineWhole},
 };
 
 int main(int argc, char** argv)
