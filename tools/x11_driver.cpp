@@ -219,6 +219,17 @@ static std::vector<std::string> launcherWords()
 //   until a click on its title bar makes it so;
 // - a WM_DELETE_WINDOW message to the frame's X window closes the window, as
 //   its close button does;
+// - only Wine moves and sizes its windows, and unmaps them: a person drags
+//   the title bar to move a window and its bottom-right corner to size it,
+//   with the frame kept on the screen, and no smaller than Windows allows;
+// - freeglut's menus there are drawn in the system's colours: the entry
+//   under the pointer navy, darker than the others' light grey, where on X
+//   freeglut draws it brighter than the rest;
+// - the entry stays lit when the pointer leaves the menu, which then hears
+//   no more of the pointer, where freeglut on X holds the pointer and
+//   unlights it;
+// - a click on the menu's border leaves it open, where on X freeglut closes
+//   it; a click on the window's title bar closes it, as on Windows;
 // - the Wine server outlives its programs by a few seconds, and keeps the
 //   desktop of their X server: a program started meanwhile on another server
 //   (the next test's) makes no window, and one started after a failed start
@@ -301,13 +312,43 @@ static Window frameOf(Display* display, Window window)
     return parent && parent != desktop ? parent : window;
 }
 
+// Windows takes two presses within 500 ms and a few pixels of each other for
+// a double-click, which on a title bar maximizes the window (measured: a
+// drag of the title bar just after the click that activated the window left
+// it maximized), so a press where the driver's last one was waits that long.
+static const auto doubleClickTime = std::chrono::milliseconds(600);
+static const int doubleClickReach = 8;
+
+static void pressApartFromTheLast(Display* display, int x, int y)
+{
+    static std::chrono::steady_clock::time_point lastPress;
+    static int lastX = -1000, lastY = -1000;
+    const auto since = std::chrono::steady_clock::now() - lastPress;
+    if (std::abs(x - lastX) <= doubleClickReach && std::abs(y - lastY) <= doubleClickReach &&
+        since < doubleClickTime)
+        std::this_thread::sleep_for(doubleClickTime - since);
+    movePointer(display, x, y);
+    pressButton(display, 1);
+    lastPress = std::chrono::steady_clock::now();
+    lastX = x;
+    lastY = y;
+}
+
+static void drag(Display* display, int fromX, int fromY, int toX, int toY)
+{
+    pressApartFromTheLast(display, fromX, fromY);
+    movePointer(display, (fromX + toX) / 2, (fromY + toY) / 2);
+    movePointer(display, toX, toY);
+    releaseButton(display, 1);
+}
+
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath,
             const std::vector<std::string>& variables)
 {
     if (inWineDesktop()) {
-        const pid_t server = spawn({"wineserver", "-w"}, environmentWith({}), "/dev/null", -1,
-                                   SIGKILL);
+        const pid_t server =
+            spawn({"wineserver", "-w"}, environmentWith({}), "/dev/null", -1, SIGKILL);
         int status;
         if (server < 0 || waitpid(server, &status, 0) != server)
             return false;
@@ -420,8 +461,8 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
             return std::nullopt;
         const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
         if (frame) {
-            movePointer(display, frame->x + frame->width / 2, frame->y + wineTitleBarMiddle);
-            pressButton(display, 1);
+            pressApartFromTheLast(display, frame->x + frame->width / 2,
+                                  frame->y + wineTitleBarMiddle);
             releaseButton(display, 1);
         }
     }
@@ -571,4 +612,110 @@ Image boxShot(Display* display, Window box)
         body.pixels.insert(body.pixels.end(), row, row + body.width);
     }
     return body;
+}
+
+// How long Wine may take to carry out a drag; a drag it refuses leaves the
+// window where it was, which the caller sees.
+static const Timeout wineDragTimeout = std::chrono::seconds(2);
+// Windows lets a person drag a window with a caption down to 112 x 27
+// pixels, frame and all, where nothing is left inside the frame, and there
+// Wine replaced the X window that GL draws into (measured: the driver's
+// window vanished). The driver stops well short of that.
+static const int wineSmallestDrawn = 120;
+
+static int clamp(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+void placeWindow(Display* display, Window window, int x, int y, int width, int height)
+{
+    if (!inWineDesktop()) {
+        XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+        XSync(display, False);
+        return;
+    }
+    const Window frameWindow = frameOf(display, window);
+    const std::optional<Geometry> frame = windowGeometry(display, frameWindow);
+    const std::optional<Geometry> drawn = windowGeometry(display, window);
+    const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+    if (!frame || !drawn || !screen)
+        return;
+    const int left = drawn->x - frame->x, top = drawn->y - frame->y;
+    const int right = frame->width - drawn->width - left;
+    const int bottom = frame->height - drawn->height - top;
+    width = clamp(width, wineSmallestDrawn, screen->width - left - right);
+    height = clamp(height, wineSmallestDrawn, screen->height - top - bottom);
+    x = clamp(x, left, screen->width - right - width);
+    y = clamp(y, top, screen->height - bottom - height);
+
+    // The frame stays on the screen all the way: first shrunk to what it
+    // will be, where it is; then moved; then grown.
+    const auto size = [&](int newWidth, int newHeight) {
+        const std::optional<Geometry> now = windowGeometry(display, window);
+        const std::optional<Geometry> outer = windowGeometry(display, frameWindow);
+        if (!now || !outer || (now->width == newWidth && now->height == newHeight))
+            return;
+        const int cornerX = outer->x + outer->width - 1, cornerY = outer->y + outer->height - 1;
+        drag(display, cornerX, cornerY, cornerX + newWidth - now->width,
+             cornerY + newHeight - now->height);
+        waitUntil(
+            [&] {
+                const std::optional<Geometry> sized = windowGeometry(display, window);
+                return sized && sized->width == newWidth && sized->height == newHeight;
+            },
+            wineDragTimeout);
+    };
+    size(std::min(width, drawn->width), std::min(height, drawn->height));
+    const std::optional<Geometry> shrunk = windowGeometry(display, window);
+    const std::optional<Geometry> outer = windowGeometry(display, frameWindow);
+    if (!shrunk || !outer)
+        return;
+    const int dx = x - shrunk->x, dy = y - shrunk->y;
+    if (dx != 0 || dy != 0) {
+        const int grabX = outer->x + outer->width / 2, grabY = outer->y + wineTitleBarMiddle;
+        drag(display, grabX, grabY, grabX + dx, grabY + dy);
+        waitUntil(
+            [&] {
+                const std::optional<Geometry> moved = windowGeometry(display, window);
+                return moved && moved->x == x && moved->y == y;
+            },
+            wineDragTimeout);
+    }
+    size(width, height);
+}
+
+std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
+                                     int y)
+{
+    if (!inWineDesktop())
+        return {x, y};
+    const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
+    if (!frame)
+        return {x, y};
+    const int titleY = frame->y + wineTitleBarMiddle;
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        const int titleX = frame->x + frame->width * eighth / 8;
+        const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
+                            titleY < menu.y + menu.height;
+        if (!onMenu)
+            return {titleX, titleY};
+    }
+    return {x, y};
+}
+
+bool menuUnlightsWhenPointerLeaves()
+{
+    return !inWineDesktop();
+}
+
+bool litMenuEntryIsBrighter()
+{
+    return !inWineDesktop();
+}
+
+bool windowsCanBeUnmapped()
+{
+    return !inWineDesktop();
 }

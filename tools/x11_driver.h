@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Timeout = std::chrono::milliseconds;
@@ -93,6 +94,26 @@ void pressKey(Display* display, unsigned long keysym);
 // Presses button with the pointer at (x, y) and waits for a pop-up window
 // (override-redirect) that was not mapped before: the menu the press opens.
 std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout);
+
+// Moves and sizes the window as a person would, to (x, y) and width x
+// height on the root, and waits until the server has done it. Where the
+// system draws the frame (Wine), as near to that as dragging the title bar
+// and the corner gets it, frame on the screen.
+void placeWindow(Display* display, Window window, int x, int y, int width, int height);
+// Whether a window may be unmapped and mapped from outside the program, as
+// a window manager does; Wine's may not.
+bool windowsCanBeUnmapped();
+
+// Where a click closes the window's open menu without choosing an entry:
+// (x, y), a point of the menu's border, or wherever that would not close it.
+std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
+                                     int y);
+
+// Whether the menu's entry goes dark again when the pointer leaves the menu.
+bool menuUnlightsWhenPointerLeaves();
+// Whether the toolkit draws the menu's entry under the pointer brighter
+// than the others, or darker.
+bool litMenuEntryIsBrighter();
 
 // The picture of a message box's body, without whatever frame the system
 // draws around it.

@@ -28,15 +28,8 @@ windowsStage() (
         fi
     done
 
-    # Wine's own prefix inside the build folder, in the UTF-8 locale that the
-    # test folders' names are written in; no install dialogs for Mono and
-    # Gecko, which nothing here uses. The build needs it too: it paints the
-    # bitmap with a Windows program of its own.
-    export WINEPREFIX="$PWD/$buildDir/wine-prefix"
-    export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
-    export LC_ALL=C.UTF-8
-    mkdir -p "$buildDir"
+    source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+    wine_environment "$buildDir"
 
     XVFB_PID=
     # shellcheck disable=SC2317 # called by the trap
@@ -54,41 +47,11 @@ windowsStage() (
         exit 1
     }
 
-    # One Wine server for all the test programs, rather than one each, and
-    # the session's own background programs started before ctest, which would
-    # otherwise wait for them as holders of its output.
-    wineserver -p 2>/dev/null || true
-    local boot=()
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        echo "Creating the Wine prefix in $WINEPREFIX"
-        boot=(--init)
-    fi
-    wineboot "${boot[@]}" >"$buildDir/wineboot.log" 2>&1 || {
-        cat "$buildDir/wineboot.log" >&2
+    # The end-to-end tests' screen is 640x480, and so is the desktop.
+    wine_desktop 640x480 "$buildDir/wineboot.log" || {
         echo "Windows stage FAILED: Wine could not start in $WINEPREFIX" >&2
         exit 1
     }
-    # Every Windows program here runs in a Wine desktop the size of the
-    # end-to-end tests' screen. On a bare X server, with no window manager,
-    # Wine puts the window's client area at (4, 23) of the screen, and the
-    # menu, though it opens at the pointer and lights the entry under it,
-    # picks the wrong one: a click on "Quit" toggled lighting and opened the
-    # menu again, a click on "Toggle Lighting" did nothing, and a press, a
-    # drag onto an entry and a release chose nothing. In a desktop, Wine draws
-    # the window's frame and title bar, the first click on "Toggle Lighting"
-    # tints the cube and closes the menu, the keyboard goes to the window
-    # after a click on its title bar, and wine returns the program's exit
-    # code: the program behaves as on Windows. Measured with Wine 8.0.
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
-        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 640x480 /f \
-            >/dev/null 2>&1 || {
-        echo "Windows stage FAILED: setting the Wine desktop in $WINEPREFIX" >&2
-        exit 1
-    }
-    # The desktop takes effect in the next Wine session.
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-    wineserver -p 2>/dev/null || true
 
     local jobs
     jobs=$(nproc)

@@ -84,13 +84,10 @@ static bool fail(const std::string& what)
     return false;
 }
 
-// Moves and resizes the window as a window manager would for a person, and
-// waits until the server has done it.
+// Moves and resizes the window as a person would, and waits until it is done.
 static void placeWindow(int x, int y, int width, int height)
 {
-    XMoveResizeWindow(run.display, run.window, x, y, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-    XSync(run.display, False);
+    placeWindow(run.display, run.window, x, y, width, height);
 }
 
 // A point of the window that lies on the screen, where the pointer can go,
@@ -227,7 +224,8 @@ enum class Entry { none, toggleLighting, quit, unseen };
 
 // freeglut leaves a new menu black until the pointer first lights one of
 // its entries, and then draws the entry under the pointer brighter than the
-// other. Which is lit, read from a column just inside the menu's 2-pixel
+// other (darker, in Windows' colours: see litMenuEntryIsBrighter). Which is
+// lit, read from a column just inside the menu's 2-pixel
 // border; unseen while black.
 static Entry litEntry(Window menu)
 {
@@ -243,7 +241,7 @@ static Entry litEntry(Window menu)
         return Entry::unseen;
     if (first == second)
         return Entry::none;
-    return first > second ? Entry::toggleLighting : Entry::quit;
+    return (first > second) == litMenuEntryIsBrighter() ? Entry::toggleLighting : Entry::quit;
 }
 
 // Points well inside Toggle Lighting, and waits until the menu shows it
@@ -288,7 +286,8 @@ static bool clickToClose(Window menu)
 }
 
 // Left open, perhaps with Toggle Lighting lit by the pointer passing over
-// it, then closed by a click on its own left border, on no entry.
+// it, then closed by a click on its own left border, on no entry (or where
+// the driver says a click closes it).
 static bool dismissMenu()
 {
     Window menu = 0;
@@ -297,9 +296,12 @@ static bool dismissMenu()
         return false;
     if (between(0, 1) == 0 && !pointAtToggleLighting(menu, *geometry))
         return false;
-    movePointer(run.display, geometry->x + between(0, 1),
-                geometry->y + between(0, geometry->height - 1));
-    if (!waitUntil([&] { return litEntry(menu) != Entry::toggleLighting; }, windowTimeout))
+    const auto [x, y] =
+        menuClosingPoint(run.display, run.window, *geometry, geometry->x + between(0, 1),
+                         geometry->y + between(0, geometry->height - 1));
+    movePointer(run.display, x, y);
+    if (menuUnlightsWhenPointerLeaves() &&
+        !waitUntil([&] { return litEntry(menu) != Entry::toggleLighting; }, windowTimeout))
         return fail("Toggle Lighting stays lit with the pointer off it");
     return clickToClose(menu);
 }
@@ -416,7 +418,7 @@ static const std::array<Action, 7> actions = {{
     {"menus dismissed", 10, dismissMenu, canOpenMenu},
     {"lighting toggles", 10, toggleLighting, canOpenMenu},
     {"ignored keys", 15, pressIgnoredKey, nullptr},
-    {"unmaps and maps", 5, unmapAndMap, nullptr},
+    {"unmaps and maps", 5, unmapAndMap, windowsCanBeUnmapped},
     {"looks", 1, look, nullptr},
 }};
 

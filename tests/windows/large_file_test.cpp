@@ -34,8 +34,7 @@ static bool writeAt(HANDLE file, uint64_t offset, const uint8_t* bytes, size_t c
     position.QuadPart = static_cast<LONGLONG>(offset);
     DWORD written = 0;
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) &&
-           WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) &&
-           written == count;
+           WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) && written == count;
 }
 
 // The headers, the one row at pixelOffset, and nothing written in between.
