@@ -234,7 +234,8 @@ static std::vector<std::string> launcherWords()
 //   desktop of their X server: a program started meanwhile on another server
 //   (the next test's) makes no window, and one started after a failed start
 //   on an unreachable display neither. So a program starts only once the
-//   last one's Wine server has ended.
+//   last one's Wine server has ended. A server kept running on purpose
+//   (wineserver -p) never ends, and then no program starts.
 static bool inWineDesktop()
 {
     static const bool wine = [] {
@@ -245,7 +246,8 @@ static bool inWineDesktop()
 }
 
 static const int wineBoxFrame = 3, wineBoxCaption = 18;
-static const int wineTitleBarMiddle = 12;
+static const int wineTitleBarMiddle = 12, wineTitleBarIcon = 24;
+static const Timeout wineServerTimeout = std::chrono::seconds(30);
 
 static std::vector<Window> childrenOf(Display* display, Window parent)
 {
@@ -350,8 +352,13 @@ bool launch(Child& child, const std::string& program, const std::vector<std::str
         const pid_t server =
             spawn({"wineserver", "-w"}, environmentWith({}), "/dev/null", -1, SIGKILL);
         int status;
-        if (server < 0 || waitpid(server, &status, 0) != server)
+        if (server < 0)
             return false;
+        if (!waitUntil([&] { return waitpid(server, &status, WNOHANG) == server; },
+                       wineServerTimeout)) {
+            endProcess(server);
+            return false;
+        }
     }
     std::vector<std::string> words = launcherWords();
     words.push_back(program);
@@ -694,9 +701,12 @@ std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geom
     const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
     if (!frame)
         return {x, y};
+    // Between the window's icon, which opens the system menu, and the
+    // minimize, maximize and close buttons on the title bar's right half.
     const int titleY = frame->y + wineTitleBarMiddle;
-    for (int eighth = 1; eighth < 8; ++eighth) {
-        const int titleX = frame->x + frame->width * eighth / 8;
+    const int from = frame->x + wineTitleBarIcon, to = frame->x + frame->width / 2;
+    for (int step = 0; step <= 4; ++step) {
+        const int titleX = from + (to - from) * step / 4;
         const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
                             titleY < menu.y + menu.height;
         if (!onMenu)

@@ -78,6 +78,9 @@ windowsStage() (
     # sizes that -geometry asks for cannot come about on Windows, where the
     # adapter hands the command line to the toolkit as one argument; the
     # Windows tests show it whole there.
+    # The driver starts each program once the last one's Wine server has
+    # ended, which the one kept running for ctest never would.
+    wineserver -k 2>/dev/null || true
     local nativeDir=$buildDir/native
     configure "$nativeDir" -DCMAKE_BUILD_TYPE=Release -DTEXTURE_MAPPING_WERROR=ON \
         -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$buildDir/texture-mapping.exe" \
