@@ -317,20 +317,28 @@ static Window frameOf(Display* display, Window window)
 // Windows takes two presses within 500 ms and a few pixels of each other for
 // a double-click, which on a title bar maximizes the window (measured: a
 // drag of the title bar just after the click that activated the window left
-// it maximized), so a press where the driver's last one was waits that long.
+// it maximized), so under Wine a press where the last one was waits that
+// long.
 static const auto doubleClickTime = std::chrono::milliseconds(600);
 static const int doubleClickReach = 8;
 
-static void pressApartFromTheLast(Display* display, int x, int y)
+// Waits, under Wine, until a press where the pointer is cannot make a
+// double-click with the last.
+static void keepPressesApart(Display* display)
 {
     static std::chrono::steady_clock::time_point lastPress;
     static int lastX = -1000, lastY = -1000;
+    if (!inWineDesktop())
+        return;
+    Window root, child;
+    int x = 0, y = 0, windowX, windowY;
+    unsigned mask;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                  &mask);
     const auto since = std::chrono::steady_clock::now() - lastPress;
     if (std::abs(x - lastX) <= doubleClickReach && std::abs(y - lastY) <= doubleClickReach &&
         since < doubleClickTime)
         std::this_thread::sleep_for(doubleClickTime - since);
-    movePointer(display, x, y);
-    pressButton(display, 1);
     lastPress = std::chrono::steady_clock::now();
     lastX = x;
     lastY = y;
@@ -338,7 +346,8 @@ static void pressApartFromTheLast(Display* display, int x, int y)
 
 static void drag(Display* display, int fromX, int fromY, int toX, int toY)
 {
-    pressApartFromTheLast(display, fromX, fromY);
+    movePointer(display, fromX, fromY);
+    pressButton(display, 1);
     movePointer(display, (fromX + toX) / 2, (fromY + toY) / 2);
     movePointer(display, toX, toY);
     releaseButton(display, 1);
@@ -468,8 +477,8 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
             return std::nullopt;
         const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
         if (frame) {
-            pressApartFromTheLast(display, frame->x + frame->width / 2,
-                                  frame->y + wineTitleBarMiddle);
+            movePointer(display, frame->x + frame->width / 2, frame->y + wineTitleBarMiddle);
+            pressButton(display, 1);
             releaseButton(display, 1);
         }
     }
@@ -553,6 +562,7 @@ void movePointer(Display* display, int x, int y)
 
 void pressButton(Display* display, unsigned button)
 {
+    keepPressesApart(display);
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XSync(display, False);
 }

@@ -382,8 +382,15 @@ static bool look()
                 first = screenshot(run.display, run.window);
                 return first.width == lookSize && first.height == lookSize;
             },
-            windowTimeout) ||
-        !waitUntil(
+            windowTimeout)) {
+        const std::optional<Geometry> at = windowGeometry(run.display, run.window);
+        return fail("the window does not come back to its start-up size" +
+                    (at ? ": it is " + std::to_string(at->width) + " x " +
+                              std::to_string(at->height) + " at " + std::to_string(at->x) + ", " +
+                              std::to_string(at->y)
+                        : std::string()));
+    }
+    if (!waitUntil(
             [&] {
                 turned = screenshot(run.display, run.window);
                 return turned != first;
