@@ -246,8 +246,16 @@ static bool inWineDesktop()
 }
 
 static const int wineBoxFrame = 3, wineBoxCaption = 18;
-static const int wineTitleBarMiddle = 12, wineTitleBarIcon = 24;
+// Points of the title bar: its middle row; the end of the window's icon,
+// which opens the system menu; and a point well short of the minimize,
+// maximize and close buttons of even the narrowest window the driver makes
+// (128 pixels, frame and all, whose buttons start at 74), measured from the
+// left edge, which stays put while the window is sized by its corner.
+static const int wineTitleBarMiddle = 12, wineTitleBarIcon = 24, wineTitleBarGrip = 56;
 static const Timeout wineServerTimeout = std::chrono::seconds(30);
+// How long Wine may take to carry out a drag; a drag it refuses leaves the
+// window where it was, which the caller sees.
+static const Timeout wineDragTimeout = std::chrono::seconds(2);
 
 static std::vector<Window> childrenOf(Display* display, Window parent)
 {
@@ -342,6 +350,25 @@ static void keepPressesApart(Display* display)
     lastPress = std::chrono::steady_clock::now();
     lastX = x;
     lastY = y;
+}
+
+// Waits until the window's frame stops changing: Wine may still be carrying
+// out a drag when it has reached what was asked for, or given up short of it.
+static void settle(Display* display, Window frame)
+{
+    std::optional<Geometry> last;
+    int same = 0;
+    waitUntil(
+        [&] {
+            const std::optional<Geometry> now = windowGeometry(display, frame);
+            same = now && last && now->x == last->x && now->y == last->y &&
+                           now->width == last->width && now->height == last->height
+                       ? same + 1
+                       : 0;
+            last = now;
+            return same >= 5;
+        },
+        wineDragTimeout);
 }
 
 static void drag(Display* display, int fromX, int fromY, int toX, int toY)
@@ -631,9 +658,6 @@ Image boxShot(Display* display, Window box)
     return body;
 }
 
-// How long Wine may take to carry out a drag; a drag it refuses leaves the
-// window where it was, which the caller sees.
-static const Timeout wineDragTimeout = std::chrono::seconds(2);
 // Windows lets a person drag a window with a caption down to 112 x 27
 // pixels, frame and all, where nothing is left inside the frame, and there
 // Wine replaced the X window that GL draws into (measured: the driver's
@@ -683,6 +707,7 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
                 return sized && sized->width == newWidth && sized->height == newHeight;
             },
             wineDragTimeout);
+        settle(display, frameWindow);
     };
     size(std::min(width, drawn->width), std::min(height, drawn->height));
     const std::optional<Geometry> shrunk = windowGeometry(display, window);
@@ -691,7 +716,7 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
         return;
     const int dx = x - shrunk->x, dy = y - shrunk->y;
     if (dx != 0 || dy != 0) {
-        const int grabX = outer->x + outer->width / 2, grabY = outer->y + wineTitleBarMiddle;
+        const int grabX = outer->x + wineTitleBarGrip, grabY = outer->y + wineTitleBarMiddle;
         drag(display, grabX, grabY, grabX + dx, grabY + dy);
         waitUntil(
             [&] {
@@ -699,6 +724,7 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
                 return moved && moved->x == x && moved->y == y;
             },
             wineDragTimeout);
+        settle(display, frameWindow);
     }
     size(width, height);
 }
@@ -714,7 +740,7 @@ std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geom
     // Between the window's icon, which opens the system menu, and the
     // minimize, maximize and close buttons on the title bar's right half.
     const int titleY = frame->y + wineTitleBarMiddle;
-    const int from = frame->x + wineTitleBarIcon, to = frame->x + frame->width / 2;
+    const int from = frame->x + wineTitleBarIcon, to = frame->x + wineTitleBarGrip;
     for (int step = 0; step <= 4; ++step) {
         const int titleX = from + (to - from) * step / 4;
         const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
