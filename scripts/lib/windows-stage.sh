@@ -2,7 +2,7 @@
 # The Windows stage of the tests: cross-builds the whole program with
 # mingw-w64 into build-windows/ (freeglut too, from Debian's source), runs
 # the Windows tests under Wine, then drives texture-mapping.exe with the
-# end-to-end suite and a minute of the hands soak, all on Xvfb in a Wine
+# end-to-end suite and two and a half minutes of the hands soak, all on Xvfb in a Wine
 # desktop. Run it, or source it from scripts/test; either way it fails, and
 # says why, when anything is missing.
 
@@ -97,7 +97,9 @@ windowsStage() (
         exit 1
     fi
 
-    if ! bash scripts/soak --hands --windows 60 --seed 1; then
+    # Two and a half minutes: under Wine the warm-up's 200 resizes, two drags
+    # of the frame each, took 91 s on two cores.
+    if ! bash scripts/soak --hands --windows 150 --seed 1; then
         echo "Windows stage FAILED: the hands soak of texture-mapping.exe under Wine" >&2
         exit 1
     fi
