@@ -6,6 +6,19 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// Windows' own headers, which the toolkit's header brings into every file
+// that draws, already declare the BMP information header under this name,
+// with the same fields in the same 40 bytes; a second declaration would
+// clash, so on Windows the system's is the one.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 // The BMP information header, field for field as the file stores it.
 struct BITMAPINFOHEADER {
     uint32_t biSize;
@@ -20,6 +33,10 @@ struct BITMAPINFOHEADER {
     uint32_t biClrUsed;
     uint32_t biClrImportant;
 };
+#endif
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(BITMAPINFOHEADER::biWidth) == 4 &&
+                  sizeof(BITMAPINFOHEADER::biSizeImage) == 4,
+              "the reader fills the header's fields as 32-bit values");
 
 // Reads fileName from the executable's folder. *info receives the file's
 // information header as soon as its signature has been recognised.

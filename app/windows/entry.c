@@ -1,5 +1,7 @@
 /* The Windows process entry: refuses to start beside a running toolkit
  * window, turns the wide command line into argc and argv, and calls main. */
+#include "app/windows/toolkit_window_class.h"
+
 #include <windows.h>
 
 #include <stdlib.h>
@@ -9,7 +11,7 @@
  * gives the C++ main the plain symbol name this declaration links to. */
 int main(int argc, char** argv);
 
-/* The two Windows toolchains differ in two things, both kept here.
+/* The two Windows toolchains and toolkits differ in three things, all kept here.
  *
  * The handheld's WinMain already takes its command line as a wide string,
  * and there the lowest bit set on a window handle asks SetForegroundWindow to
@@ -20,20 +22,34 @@ int main(int argc, char** argv);
  * adds to whatever links the adapter: without it the runtime would call main
  * itself and pass this adapter by. Desktop Windows brings owned windows along
  * by itself, and takes a handle with its lowest bit set for another handle:
- * Wine, where the tests run, finds no window by it. */
+ * Wine, where the tests run, finds no window by it. There freeglut also makes
+ * each pop-up menu a top-level window of its class, hidden while closed, and
+ * FindWindowW may come upon the menu first (measured under Wine: the second
+ * copy brought the hidden menu forward, not the main window), so the search
+ * passes over hidden windows. */
 #ifdef _WIN32_WCE
 #define wideEntry WinMain
 #define foregroundHandle(window) ((HWND)((ULONG_PTR)(window) | 1))
+#define runningToolkitWindow() FindWindowW(toolkitWindowClass, NULL)
 #else
 #ifndef UNICODE
 #error "the desktop entry adapter must be built with -municode"
 #endif
 #define wideEntry wWinMain
 #define foregroundHandle(window) (window)
+#define runningToolkitWindow() visibleToolkitWindow()
 #endif
 
-/* The toolkit registers its top-level windows under this class. */
-static const wchar_t toolkitWindowClass[] = L"GLUT|ES";
+#ifndef _WIN32_WCE
+static HWND visibleToolkitWindow(void)
+{
+    HWND window = NULL;
+    while ((window = FindWindowExW(NULL, window, toolkitWindowClass, NULL)) != NULL)
+        if (IsWindowVisible(window))
+            return window;
+    return NULL;
+}
+#endif
 
 /* A copy of text in the ANSI code page on the heap, where it stays until the
  * process ends; NULL when it cannot be made. */
@@ -60,7 +76,7 @@ int WINAPI wideEntry(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comm
     (void)showCommand;
 
     /* Any program on the same toolkit counts as already running. */
-    const HWND running = FindWindowW(toolkitWindowClass, NULL);
+    const HWND running = runningToolkitWindow();
     if (running) {
         SetForegroundWindow(foregroundHandle(running));
         return 0;

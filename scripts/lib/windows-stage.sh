@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Windows stage of the tests: cross-builds the entry adapter and the
-# Windows platform layer with mingw-w64 into build-windows/, and runs their
-# tests under Wine on an Xvfb display of its own. Run it, or source it from
-# scripts/test; either way it fails, and says why, when anything is missing.
+# The Windows stage of the tests: cross-builds the whole program with
+# mingw-w64 into build-windows/ (freeglut too, from Debian's source), runs
+# the Windows tests under Wine, then drives texture-mapping.exe with the
+# end-to-end suite and two and a half minutes of the hands soak, all on Xvfb in a Wine
+# desktop. Run it, or source it from scripts/test; either way it fails, and
+# says why, when anything is missing.
 
 # A subshell, so that a script sourcing this one keeps its own directory,
 # shell options and exit trap.
@@ -12,38 +14,22 @@ windowsStage() (
     local buildDir=build-windows
 
     echo "Windows stage: mingw-w64 cross-build, tests under Wine"
-    local packages=(g++-mingw-w64-x86-64 wine wine64 xvfb cmake make)
+    local packages=(g++-mingw-w64-x86-64 wine wine64 xvfb zip unzip "${BUILD_PACKAGES[@]}"
+        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool)
     if ! need_packages "${packages[@]}"; then
         echo "Windows stage FAILED: could not install ${packages[*]} from Debian's packages" >&2
         exit 1
     fi
     local tool
-    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb; do
+    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb zip unzip; do
         if ! command -v "$tool" >/dev/null; then
             echo "Windows stage FAILED: $tool is missing after installing ${packages[*]}" >&2
             exit 1
         fi
     done
 
-    mkdir -p "$buildDir"
-    cmake -S tests/windows -B "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-        >"$buildDir/configure.log" 2>&1 || {
-        cat "$buildDir/configure.log" >&2
-        echo "Windows stage FAILED: configuring the cross-build" >&2
-        exit 1
-    }
-    local jobs
-    jobs=$(nproc)
-    [ "$jobs" -gt 4 ] && jobs=4
-    cmake --build "$buildDir" --parallel "$jobs"
-
-    # Wine's own prefix inside the build folder, in the UTF-8 locale that the
-    # test folders' names are written in; no install dialogs for Mono and
-    # Gecko, which nothing here uses.
-    export WINEPREFIX="$PWD/$buildDir/wine-prefix"
-    export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
-    export LC_ALL=C.UTF-8
+    source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+    wine_environment "$buildDir"
 
     XVFB_PID=
     # shellcheck disable=SC2317 # called by the trap
@@ -61,23 +47,65 @@ windowsStage() (
         exit 1
     }
 
-    # One Wine server for all the test programs, rather than one each, and
-    # the session's own background programs started before ctest, which would
-    # otherwise wait for them as holders of its output.
-    wineserver -p 2>/dev/null || true
-    local boot=()
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        echo "Creating the Wine prefix in $WINEPREFIX"
-        boot=(--init)
-    fi
-    wineboot "${boot[@]}" >"$buildDir/wineboot.log" 2>&1 || {
-        cat "$buildDir/wineboot.log" >&2
+    # The end-to-end tests' screen is 640x480, and so is the desktop.
+    wine_desktop 640x480 "$buildDir/wineboot.log" || {
         echo "Windows stage FAILED: Wine could not start in $WINEPREFIX" >&2
+        exit 1
+    }
+
+    local jobs
+    jobs=$(nproc)
+    [ "$jobs" -gt 4 ] && jobs=4
+    configure "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+        -DTEXTURE_MAPPING_WERROR=ON >"$buildDir/configure.log" 2>&1 || {
+        cat "$buildDir/configure.log" >&2
+        echo "Windows stage FAILED: building freeglut or configuring the cross-build" >&2
+        exit 1
+    }
+    cmake --build "$buildDir" --parallel "$jobs" >"$buildDir/build.log" 2>&1 || {
+        cat "$buildDir/build.log" >&2
+        echo "Windows stage FAILED: cross-building the program and its tests" >&2
         exit 1
     }
 
     if ! ctest --test-dir "$buildDir" --output-on-failure; then
         echo "Windows stage FAILED: tests under Wine" >&2
+        exit 1
+    fi
+
+    # The end-to-end tests and the hands are Linux programs: a native build
+    # of them drives texture-mapping.exe, started through wine. The window
+    # sizes that -geometry asks for cannot come about on Windows, where the
+    # adapter hands the command line to the toolkit as one argument; the
+    # Windows tests show it whole there.
+    # The driver starts each program once the last one's Wine server has
+    # ended, which the one kept running for ctest never would.
+    wineserver -k 2>/dev/null || true
+    local nativeDir=$buildDir/native
+    configure "$nativeDir" -DCMAKE_BUILD_TYPE=Release -DTEXTURE_MAPPING_WERROR=ON \
+        -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$buildDir/texture-mapping.exe" \
+        -DTEXTURE_MAPPING_PROGRAM_LAUNCHER=wine >"$nativeDir.configure.log" 2>&1 &&
+        cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands \
+            >"$nativeDir.build.log" 2>&1 || {
+        cat "$nativeDir.configure.log" "$nativeDir.build.log" >&2
+        echo "Windows stage FAILED: building the end-to-end tests" >&2
+        exit 1
+    }
+    if ! "$nativeDir/tests/e2e/e2e-tests" --gtest_filter='-Sizes/GeometryOption.*' \
+        --gtest_brief=1; then
+        echo "Windows stage FAILED: end-to-end tests of texture-mapping.exe under Wine" >&2
+        exit 1
+    fi
+
+    # Two and a half minutes: under Wine the warm-up's 200 resizes, two drags
+    # of the frame each, took 91 s on two cores.
+    if ! bash scripts/soak --hands --windows 150 --seed 1; then
+        echo "Windows stage FAILED: the hands soak of texture-mapping.exe under Wine" >&2
+        exit 1
+    fi
+
+    if ! bash scripts/windows-zip --test; then
+        echo "Windows stage FAILED: the zip" >&2
         exit 1
     fi
     echo "Windows stage passed in $((SECONDS - started)) s"

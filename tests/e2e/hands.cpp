@@ -85,13 +85,10 @@ static bool fail(const std::string& what)
     return false;
 }
 
-// Moves and resizes the window as a window manager would for a person, and
-// waits until the server has done it.
+// Moves and resizes the window as a person would, and waits until it is done.
 static void placeWindow(int x, int y, int width, int height)
 {
-    XMoveResizeWindow(run.display, run.window, x, y, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-    XSync(run.display, False);
+    placeWindow(run.display, run.window, x, y, width, height);
 }
 
 // A point of the window that lies on the screen, where the pointer can go,
@@ -249,7 +246,8 @@ static bool clickToClose(Window menu)
 }
 
 // Left open, perhaps with Toggle Lighting lit by the pointer passing over
-// it, then closed by a click on its own left border, on no entry.
+// it, then closed by a click on its own left border, on no entry (or where
+// the driver says a click closes it).
 static bool dismissMenu()
 {
     Window menu = 0;
@@ -258,9 +256,12 @@ static bool dismissMenu()
         return false;
     if (between(0, 1) == 0 && !pointAtToggleLighting(menu, *geometry))
         return false;
-    movePointer(run.display, geometry->x + between(0, 1),
-                geometry->y + between(0, geometry->height - 1));
-    if (!waitUntil([&] { return litEntry(menu) != MenuEntry::toggleLighting; }, windowTimeout))
+    const auto [x, y] =
+        menuClosingPoint(run.display, run.window, *geometry, geometry->x + between(0, 1),
+                         geometry->y + between(0, geometry->height - 1));
+    movePointer(run.display, x, y);
+    if (menuUnlightsWhenPointerLeaves() &&
+        !waitUntil([&] { return litEntry(menu) != MenuEntry::toggleLighting; }, windowTimeout))
         return fail("Toggle Lighting stays lit with the pointer off it");
     return clickToClose(menu);
 }
@@ -356,8 +357,15 @@ static bool look()
                 first = screenshot(run.display, run.window);
                 return first.width == lookSize && first.height == lookSize;
             },
-            windowTimeout) ||
-        !waitUntil(
+            windowTimeout)) {
+        const std::optional<Geometry> at = windowGeometry(run.display, run.window);
+        return fail("the window does not come back to its start-up size" +
+                    (at ? ": it is " + std::to_string(at->width) + " x " +
+                              std::to_string(at->height) + " at " + std::to_string(at->x) + ", " +
+                              std::to_string(at->y)
+                        : std::string()));
+    }
+    if (!waitUntil(
             [&] {
                 turned = screenshot(run.display, run.window);
                 return turned != first;
@@ -393,7 +401,7 @@ static const std::array<Action, 8> actions = {{
     {"lighting toggles by clicks", 5, clickToggleLighting, canOpenMenu},
     {"lighting toggles by drags", 5, dragToToggleLighting, canOpenMenu},
     {"ignored keys", 15, pressIgnoredKey, nullptr},
-    {"unmaps and maps", 5, unmapAndMap, nullptr},
+    {"unmaps and maps", 5, unmapAndMap, windowsCanBeUnmapped},
     {"looks", 1, look, nullptr},
 }};
 

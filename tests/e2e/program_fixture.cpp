@@ -47,6 +47,11 @@ std::string ProgramTest::builtProgram()
     return TEXTURE_MAPPING_PROGRAM;
 }
 
+std::string ProgramTest::programName()
+{
+    return std::filesystem::path(builtProgram()).filename().string();
+}
+
 void ProgramTest::launchProgram(const std::vector<std::string>& args, const std::string& path)
 {
     ASSERT_TRUE(launch(program, path, args, server.display, workFolder + "/program.log"))

@@ -30,6 +30,8 @@ protected:
     void startWindowManager();
 
     static std::string builtProgram();
+    // Its file name, which a copy keeps: Windows knows a program by it.
+    static std::string programName();
 
     Image windowShot();
     // Waits for a screenshot that shows the cube, past the first black frames.

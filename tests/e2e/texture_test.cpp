@@ -18,7 +18,7 @@ TEST_F(Texture, ShippedImageShowsOnTheCube)
 TEST_F(Texture, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
 {
     // A copy of the program in a folder without the bitmap.
-    const std::string copy = workFolder + "/texture-mapping";
+    const std::string copy = workFolder + "/" + programName();
     std::filesystem::copy_file(builtProgram(), copy);
     ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
     expectTwoErrorBoxesThenExitWithOne();
@@ -31,7 +31,7 @@ TEST_F(Texture, ImageGlRefusesShowsOneErrorBoxThenExitsWithOne)
     const std::optional<int> limit = glMaxTextureSize(display);
     ASSERT_TRUE(limit) << "no GL on " << server.display;
     const int width = *limit + 1;
-    const std::string copy = workFolder + "/texture-mapping";
+    const std::string copy = workFolder + "/" + programName();
     std::filesystem::copy_file(builtProgram(), copy);
     ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp",
                           encodeBmp(width, 1, std::vector<Rgb>(width, Rgb{200, 100, 50}))));

@@ -6,16 +6,15 @@
 #include "tests/windows/test_support.h"
 #include "texture/bitmap.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <new>
-
-// MAX_PATH, which windows.h would bring along with its own BITMAPINFOHEADER.
-static const size_t oldPathLimit = 260;
 
 void folderLongerThanMaxPath()
 {
     const std::wstring folder = driverFolder();
-    CHECK(folder.size() > oldPathLimit);
+    CHECK(folder.size() > MAX_PATH);
     CHECK_EQ(fromCodePage(executableFolder()), folder);
 
     CHECK(writeBytes(folder + L"vemi.bmp", testBitmap()));

@@ -23,6 +23,8 @@ std::vector<uint8_t> testBitmap();
 extern const char testBitmapFirstPixel[];
 
 // The one case that must be started from a folder whose path is longer than
-// MAX_PATH, which ctest does; it lives apart from windows.h because it calls
-// the bitmap reader, whose header has a BITMAPINFOHEADER of its own.
+// MAX_PATH, which ctest does (long_folder_test.cpp).
 void folderLongerThanMaxPath();
+
+// The reader on sparse files past 2 GiB (large_file_test.cpp).
+void bitmapPast2Gib();

@@ -1,6 +1,7 @@
 // The Windows tests, run under Wine: the entry adapter through the probe
 // program, started the way the system starts a program, and the platform
 // layer's folder and error box.
+#include "app/windows/toolkit_window_class.h"
 #include "platform/message_box.h"
 #include "tests/windows/check.h"
 #include "tests/windows/test_support.h"
@@ -249,7 +250,7 @@ static HWND foregroundAfterMessages(HWND expected)
 static void secondStartBringsRunningWindowForward()
 {
     const std::wstring probe = placeProbe(makeFolder({oddFolderName}), false);
-    const HWND running = openWindow(L"GLUT|ES");
+    const HWND running = openWindow(toolkitWindowClass);
     const HWND other = openWindow(L"another program");
     CHECK(running != nullptr);
     CHECK(other != nullptr);
@@ -412,6 +413,114 @@ static void errorBoxWaitsForOk()
     CHECK(FindWindowW(L"#32770", L"Error") == nullptr);
 }
 
+// The real program, with its bitmap, in the folder beside the driver where
+// the build puts them.
+static std::wstring realProgram()
+{
+    return driverFolder() + L"program\\texture-mapping.exe";
+}
+
+static const wchar_t mainTitle[] = L"17 - Texture Mapping";
+
+static BOOL CALLBACK countToolkitWindow(HWND window, LPARAM count)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (lstrcmpW(className, toolkitWindowClass) == 0 && windowText(window) == mainTitle)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+static int toolkitWindows()
+{
+    int count = 0;
+    EnumWindows(countToolkitWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Starts the real program with the command line the system would build for
+// `program arguments`, and waits for its main window; null if none comes.
+static HWND startRealProgram(const std::wstring& arguments, PROCESS_INFORMATION& process)
+{
+    const std::wstring program = realProgram();
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    process = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+        return nullptr;
+    }
+    HWND window = nullptr;
+    for (DWORD waited = 0; !window && waited < waitLimit; waited += 50) {
+        window = FindWindowW(toolkitWindowClass, mainTitle);
+        if (!window || !IsWindowVisible(window)) {
+            window = nullptr;
+            Sleep(50);
+        }
+    }
+    CHECK(window != nullptr);
+    return window;
+}
+
+// Closes the window, as its close button does, and checks that the program
+// then ends with exit code 0.
+static void closeRealProgram(HWND window, PROCESS_INFORMATION& process)
+{
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, waitLimit) != WAIT_OBJECT_0) {
+        failCheck("the program is still running", __FILE__, __LINE__);
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CHECK_EQ(exitCode, 0ul);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// The toolkit takes -geometry and its size as two arguments; handed the two
+// words as one, as the adapter hands them, it leaves the window at its
+// default size, which a split command line would have changed.
+static void programGetsCommandLineWhole()
+{
+    PROCESS_INFORMATION process;
+    const HWND window = startRealProgram(L"-geometry 240x320", process);
+    if (window) {
+        RECT client = {};
+        GetClientRect(window, &client);
+        CHECK_EQ(client.right - client.left, 300l);
+        CHECK_EQ(client.bottom - client.top, 300l);
+    }
+    closeRealProgram(window, process);
+}
+
+// The single-instance rule against a window the toolkit really made: the
+// second copy finds it, brings it forward and ends with 0, having made no
+// window of its own; closing the first then ends it with 0 too.
+static void secondCopyOfTheProgram()
+{
+    PROCESS_INFORMATION first;
+    const HWND running = startRealProgram(L"", first);
+    if (running) {
+        const HWND other = openWindow(L"another program");
+        SetForegroundWindow(other);
+        CHECK(foregroundAfterMessages(other) == other);
+
+        CHECK_EQ(runProgram(realProgram(), L""), 0u);
+        CHECK_EQ(toolkitWindows(), 1);
+        CHECK(foregroundAfterMessages(running) == running);
+        DestroyWindow(other);
+        pumpMessages();
+    }
+    closeRealProgram(running, first);
+}
+
 // The names are those ctest runs one by one (see CMakeLists.txt).
 static const TestCase testCases[] = {
     {"empty-command-line", emptyCommandLine},
@@ -422,6 +531,9 @@ static const TestCase testCases[] = {
     {"folder-outside-code-page", folderOutsideCodePage},
     {"folder-longer-than-max-path", folderLongerThanMaxPath},
     {"error-box", errorBoxWaitsForOk},
+    {"bitmap-past-2-gib", bitmapPast2Gib},
+    {"second-copy-of-the-program", secondCopyOfTheProgram},
+    {"program-gets-command-line-whole", programGetsCommandLineWhole},
 };
 
 int main(int argc, char** argv)

@@ -209,10 +209,205 @@ static bool launchWords(Child& child, const std::vector<std::string>& words,
     return child.pid > 0;
 }
 
+// Programs that the build starts through wine run in a Wine desktop, which
+// the Windows stage sets in its prefix; every way in which their windows
+// differ from those the toolkit and SDL make on bare X lies here. Without a
+// desktop, Wine puts the window's client area at (4, 23) of the screen but
+// takes the menu's clicks as if it lay elsewhere (measured with freeglut's
+// menu under Wine 8: a click on "Quit" toggled lighting, one on "Toggle
+// Lighting" did nothing); in a desktop the program behaves as on Windows.
+// There, as measured on Wine 8:
+// - top-level windows, pop-ups (the menu) among them, are children of the
+//   desktop's own X window, titled "NAME - Wine desktop", not of the root,
+//   and none is override-redirect;
+// - Wine draws each window's frame and title bar itself, in the window's X
+//   window. The program draws into a child X window that Wine makes for GL:
+//   that is what the driver calls the window. A message box has no such
+//   child; its body lies inside a 3-pixel frame under an 18-pixel caption;
+// - until the program's first frame, the window shows the desktop's own
+//   colour where a bare X server shows black, and a picture of it would pass
+//   for the cube; so a window counts as found once it shows something else;
+// - the keyboard goes to Wine's active window, which a new window is not
+//   until a click on its title bar makes it so;
+// - a WM_DELETE_WINDOW message to the frame's X window closes the window, as
+//   its close button does;
+// - only Wine moves and sizes its windows, and unmaps them: a person drags
+//   the title bar to move a window and its bottom-right corner to size it,
+//   with the frame kept on the screen, and no smaller than Windows allows;
+// - freeglut's menus there are drawn in the system's colours: the entry
+//   under the pointer navy, darker than the others' light grey, where on X
+//   freeglut draws it brighter than the rest;
+// - the entry stays lit when the pointer leaves the menu, which then hears
+//   no more of the pointer, where freeglut on X holds the pointer and
+//   unlights it;
+// - a click on the menu's border leaves it open, where on X freeglut closes
+//   it; a click on the window's title bar closes it, as on Windows;
+// - the Wine server outlives its programs by a few seconds, and keeps the
+//   desktop of their X server: a program started meanwhile on another server
+//   (the next test's) makes no window, and one started after a failed start
+//   on an unreachable display neither. So a program starts only once the
+//   last one's Wine server has ended. A server kept running on purpose
+//   (wineserver -p) never ends, and then no program starts.
+static bool inWineDesktop()
+{
+    static const bool wine = [] {
+        const std::vector<std::string> words = launcherWords();
+        return !words.empty() && words.front() == "wine";
+    }();
+    return wine;
+}
+
+static const int wineBoxFrame = 3, wineBoxCaption = 18;
+// Points of the title bar: its middle row; the end of the window's icon,
+// which opens the system menu; and a point well short of the minimize,
+// maximize and close buttons of even the narrowest window the driver makes
+// (128 pixels, frame and all, whose buttons start at 74), measured from the
+// left edge, which stays put while the window is sized by its corner.
+static const int wineTitleBarMiddle = 12, wineTitleBarIcon = 24, wineTitleBarGrip = 56;
+static const Timeout wineServerTimeout = std::chrono::seconds(30);
+// How long Wine may take to carry out a drag; a drag it refuses leaves the
+// window where it was, which the caller sees.
+static const Timeout wineDragTimeout = std::chrono::seconds(2);
+
+static std::vector<Window> childrenOf(Display* display, Window parent)
+{
+    Window root, grandparent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &grandparent, &children, &count))
+        return {};
+    std::vector<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+static Window parentOf(Display* display, Window window)
+{
+    Window root, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children)
+        XFree(children);
+    return parent;
+}
+
+// What top-level windows are children of: the root, or the Wine desktop's
+// window, once it is there.
+static Window topLevelParent(Display* display)
+{
+    if (!inWineDesktop())
+        return DefaultRootWindow(display);
+    static const std::string desktopTitle = " - Wine desktop";
+    for (Window window : childrenOf(display, DefaultRootWindow(display))) {
+        const std::string title = windowTitle(display, window);
+        if (title.size() > desktopTitle.size() &&
+            title.compare(title.size() - desktopTitle.size(), desktopTitle.size(), desktopTitle) ==
+                0)
+            return window;
+    }
+    return 0;
+}
+
+static std::vector<Window> topLevelChildren(Display* display)
+{
+    const Window parent = topLevelParent(display);
+    return parent ? childrenOf(display, parent) : std::vector<Window>();
+}
+
+// The X window that shows what the program draws in a top-level one.
+static Window drawnPart(Display* display, Window topLevel)
+{
+    if (!inWineDesktop())
+        return topLevel;
+    const std::vector<Window> children = childrenOf(display, topLevel);
+    return children.empty() ? topLevel : children.front();
+}
+
+// The top-level X window that holds a window the driver handed out.
+static Window frameOf(Display* display, Window window)
+{
+    if (!inWineDesktop())
+        return window;
+    const Window desktop = topLevelParent(display);
+    const Window parent = parentOf(display, window);
+    return parent && parent != desktop ? parent : window;
+}
+
+// Windows takes two presses within 500 ms and a few pixels of each other for
+// a double-click, which on a title bar maximizes the window (measured: a
+// drag of the title bar just after the click that activated the window left
+// it maximized), so under Wine a press where the last one was waits that
+// long.
+static const auto doubleClickTime = std::chrono::milliseconds(600);
+static const int doubleClickReach = 8;
+
+// Waits, under Wine, until a press where the pointer is cannot make a
+// double-click with the last.
+static void keepPressesApart(Display* display)
+{
+    static std::chrono::steady_clock::time_point lastPress;
+    static int lastX = -1000, lastY = -1000;
+    if (!inWineDesktop())
+        return;
+    Window root, child;
+    int x = 0, y = 0, windowX, windowY;
+    unsigned mask;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                  &mask);
+    const auto since = std::chrono::steady_clock::now() - lastPress;
+    if (std::abs(x - lastX) <= doubleClickReach && std::abs(y - lastY) <= doubleClickReach &&
+        since < doubleClickTime)
+        std::this_thread::sleep_for(doubleClickTime - since);
+    lastPress = std::chrono::steady_clock::now();
+    lastX = x;
+    lastY = y;
+}
+
+// Waits until the window's frame stops changing: Wine may still be carrying
+// out a drag when it has reached what was asked for, or given up short of it.
+static void settle(Display* display, Window frame)
+{
+    std::optional<Geometry> last;
+    int same = 0;
+    waitUntil(
+        [&] {
+            const std::optional<Geometry> now = windowGeometry(display, frame);
+            same = now && last && now->x == last->x && now->y == last->y &&
+                           now->width == last->width && now->height == last->height
+                       ? same + 1
+                       : 0;
+            last = now;
+            return same >= 5;
+        },
+        wineDragTimeout);
+}
+
+static void drag(Display* display, int fromX, int fromY, int toX, int toY)
+{
+    movePointer(display, fromX, fromY);
+    pressButton(display, 1);
+    movePointer(display, (fromX + toX) / 2, (fromY + toY) / 2);
+    movePointer(display, toX, toY);
+    releaseButton(display, 1);
+}
+
 bool launch(Child& child, const std::string& program, const std::vector<std::string>& args,
             const std::string& display, const std::string& logPath,
             const std::vector<std::string>& variables)
 {
+    if (inWineDesktop()) {
+        const pid_t server =
+            spawn({"wineserver", "-w"}, environmentWith({}), "/dev/null", -1, SIGKILL);
+        int status;
+        if (server < 0)
+            return false;
+        if (!waitUntil([&] { return waitpid(server, &status, WNOHANG) == server; },
+                       wineServerTimeout)) {
+            endProcess(server);
+            return false;
+        }
+    }
     std::vector<std::string> words = launcherWords();
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
@@ -321,24 +516,6 @@ std::string windowTitle(Display* display, Window window)
     return title;
 }
 
-static std::vector<Window> childrenOf(Display* display, Window window)
-{
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return {};
-    std::vector<Window> windows(children, children + count);
-    if (children)
-        XFree(children);
-    return windows;
-}
-
-static std::vector<Window> rootChildren(Display* display)
-{
-    return childrenOf(display, DefaultRootWindow(display));
-}
-
 // A window manager marks each program's window that it manages with
 // WM_STATE (ICCCM 4.1.3.1) and puts it inside a frame of its own, somewhere
 // below the root: the window with the mark, searched for from window down.
@@ -361,13 +538,13 @@ static std::optional<Window> managedWindowIn(Display* display, Window window, At
     return std::nullopt;
 }
 
-// Each of the root's children, or the program's window inside it when it is
-// a window manager's frame.
+// Each top-level window, or the program's window inside it when it is a
+// window manager's frame.
 static std::vector<Window> programWindows(Display* display)
 {
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
     std::vector<Window> windows;
-    for (Window child : rootChildren(display))
+    for (Window child : topLevelChildren(display))
         windows.push_back(managedWindowIn(display, child, wmState).value_or(child));
     return windows;
 }
@@ -377,7 +554,7 @@ std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& t
     std::vector<Window> found;
     for (Window window : programWindows(display))
         if (isMapped(display, window) && windowTitle(display, window) == title)
-            found.push_back(window);
+            found.push_back(drawnPart(display, window));
     return found;
 }
 
@@ -392,6 +569,24 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
             return found.has_value();
         },
         timeout);
+    if (found && inWineDesktop()) {
+        const Image desktop = screenshot(display, topLevelParent(display));
+        const Pixel background = desktop.pixels.empty() ? Pixel{} : desktop.pixels.back();
+        if (!waitUntil(
+                [&] {
+                    const Image image = screenshot(display, *found);
+                    return std::any_of(image.pixels.begin(), image.pixels.end(),
+                                       [&](const Pixel& pixel) { return !(pixel == background); });
+                },
+                timeout))
+            return std::nullopt;
+        const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
+        if (frame) {
+            movePointer(display, frame->x + frame->width / 2, frame->y + wineTitleBarMiddle);
+            pressButton(display, 1);
+            releaseButton(display, 1);
+        }
+    }
     return found;
 }
 
@@ -452,25 +647,13 @@ std::optional<int> glMaxTextureSize(Display* display)
     return limit;
 }
 
-bool moveWindowTo(Display* display, Window window, int x, int y, Timeout timeout)
-{
-    XMoveWindow(display, window, x, y);
-    XSync(display, False);
-    return waitUntil(
-        [&] {
-            const std::optional<Geometry> geometry = windowGeometry(display, window);
-            return geometry && geometry->x == x && geometry->y == y;
-        },
-        timeout);
-}
-
 std::vector<Window> mappedOverrideRedirectWindows(Display* display)
 {
     std::vector<Window> found;
-    for (Window window : rootChildren(display)) {
+    for (Window window : topLevelChildren(display)) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable && attributes.override_redirect)
+            attributes.map_state == IsViewable && (attributes.override_redirect || inWineDesktop()))
             found.push_back(window);
     }
     return found;
@@ -484,6 +667,7 @@ void movePointer(Display* display, int x, int y)
 
 void pressButton(Display* display, unsigned button)
 {
+    keepPressesApart(display);
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XSync(display, False);
 }
@@ -534,11 +718,137 @@ void sendDeleteWindow(Display* display, Window window)
 {
     XEvent event = {};
     event.xclient.type = ClientMessage;
-    event.xclient.window = window;
+    event.xclient.window = frameOf(display, window);
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+Image boxShot(Display* display, Window box)
+{
+    const Image whole = screenshot(display, box);
+    if (!inWineDesktop() || whole.width <= 2 * wineBoxFrame ||
+        whole.height <= 2 * wineBoxFrame + wineBoxCaption)
+        return whole;
+    Image body;
+    body.width = whole.width - 2 * wineBoxFrame;
+    body.height = whole.height - 2 * wineBoxFrame - wineBoxCaption;
+    for (int y = 0; y < body.height; ++y) {
+        const auto row = whole.pixels.begin() +
+                         static_cast<long>(y + wineBoxFrame + wineBoxCaption) * whole.width +
+                         wineBoxFrame;
+        body.pixels.insert(body.pixels.end(), row, row + body.width);
+    }
+    return body;
+}
+
+// Windows lets a person drag a window with a caption down to 112 x 27
+// pixels, frame and all, where nothing is left inside the frame, and there
+// Wine replaced the X window that GL draws into (measured: the driver's
+// window vanished). The driver stops well short of that.
+static const int wineSmallestDrawn = 120;
+
+static int clamp(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+void placeWindow(Display* display, Window window, int x, int y, int width, int height)
+{
+    if (!inWineDesktop()) {
+        XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+        XSync(display, False);
+        return;
+    }
+    const Window frameWindow = frameOf(display, window);
+    const std::optional<Geometry> frame = windowGeometry(display, frameWindow);
+    const std::optional<Geometry> drawn = windowGeometry(display, window);
+    const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+    if (!frame || !drawn || !screen)
+        return;
+    const int left = drawn->x - frame->x, top = drawn->y - frame->y;
+    const int right = frame->width - drawn->width - left;
+    const int bottom = frame->height - drawn->height - top;
+    width = clamp(width, wineSmallestDrawn, screen->width - left - right);
+    height = clamp(height, wineSmallestDrawn, screen->height - top - bottom);
+    x = clamp(x, left, screen->width - right - width);
+    y = clamp(y, top, screen->height - bottom - height);
+
+    // The frame stays on the screen all the way: first shrunk to what it
+    // will be, where it is; then moved; then grown.
+    const auto size = [&](int newWidth, int newHeight) {
+        const std::optional<Geometry> now = windowGeometry(display, window);
+        const std::optional<Geometry> outer = windowGeometry(display, frameWindow);
+        if (!now || !outer || (now->width == newWidth && now->height == newHeight))
+            return;
+        const int cornerX = outer->x + outer->width - 1, cornerY = outer->y + outer->height - 1;
+        drag(display, cornerX, cornerY, cornerX + newWidth - now->width,
+             cornerY + newHeight - now->height);
+        waitUntil(
+            [&] {
+                const std::optional<Geometry> sized = windowGeometry(display, window);
+                return sized && sized->width == newWidth && sized->height == newHeight;
+            },
+            wineDragTimeout);
+        settle(display, frameWindow);
+    };
+    size(std::min(width, drawn->width), std::min(height, drawn->height));
+    const std::optional<Geometry> shrunk = windowGeometry(display, window);
+    const std::optional<Geometry> outer = windowGeometry(display, frameWindow);
+    if (!shrunk || !outer)
+        return;
+    const int dx = x - shrunk->x, dy = y - shrunk->y;
+    if (dx != 0 || dy != 0) {
+        const int grabX = outer->x + wineTitleBarGrip, grabY = outer->y + wineTitleBarMiddle;
+        drag(display, grabX, grabY, grabX + dx, grabY + dy);
+        waitUntil(
+            [&] {
+                const std::optional<Geometry> moved = windowGeometry(display, window);
+                return moved && moved->x == x && moved->y == y;
+            },
+            wineDragTimeout);
+        settle(display, frameWindow);
+    }
+    size(width, height);
+}
+
+std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
+                                     int y)
+{
+    if (!inWineDesktop())
+        return {x, y};
+    const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
+    if (!frame)
+        return {x, y};
+    // Between the window's icon, which opens the system menu, and the
+    // minimize, maximize and close buttons on the title bar's right half.
+    const int titleY = frame->y + wineTitleBarMiddle;
+    const int from = frame->x + wineTitleBarIcon, to = frame->x + wineTitleBarGrip;
+    for (int step = 0; step <= 4; ++step) {
+        const int titleX = from + (to - from) * step / 4;
+        const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
+                            titleY < menu.y + menu.height;
+        if (!onMenu)
+            return {titleX, titleY};
+    }
+    return {x, y};
+}
+
+bool menuUnlightsWhenPointerLeaves()
+{
+    return !inWineDesktop();
+}
+
+bool litMenuEntryIsBrighter()
+{
+    return !inWineDesktop();
+}
+
+bool windowsCanBeUnmapped()
+{
+    return !inWineDesktop();
 }

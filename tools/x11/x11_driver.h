@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Timeout = std::chrono::milliseconds;
@@ -72,8 +73,9 @@ void stopChild(Child& child);
 std::string childOutput(const Child& child);
 
 // Programs' top-level windows: the root's own children, or under a window
-// manager, the windows inside the frames it gives them. _NET_WM_NAME is
-// preferred to WM_NAME, as a window manager would.
+// manager, the windows inside the frames it gives them (under Wine, see
+// x11_driver.cpp). _NET_WM_NAME is preferred to WM_NAME, as a window manager
+// would.
 std::string windowTitle(Display* display, Window window);
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);
 // The first mapped top-level window with that title.
@@ -89,10 +91,6 @@ std::optional<GlVisual> glVisualOf(Display* display, Window window);
 // GL_MAX_TEXTURE_SIZE of the server's GL, through a context of its own.
 std::optional<int> glMaxTextureSize(Display* display);
 
-// Moves a top-level window, as a person dragging its title bar would, and
-// waits until it lies with its top-left corner at (x, y) of the root.
-bool moveWindowTo(Display* display, Window window, int x, int y, Timeout timeout);
-
 // Pop-up menus and similar windows that bypass the window manager.
 std::vector<Window> mappedOverrideRedirectWindows(Display* display);
 
@@ -106,6 +104,30 @@ void pressKey(Display* display, unsigned long keysym);
 // opens: a pop-up window (override-redirect) that was not mapped before,
 // with one of its corners at the pointer.
 std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout);
+
+// Moves and sizes the window as a person would, to (x, y) and width x
+// height on the root, and waits until the server has done it. Where the
+// system draws the frame (Wine), as near to that as dragging the title bar
+// and the corner gets it, frame on the screen.
+void placeWindow(Display* display, Window window, int x, int y, int width, int height);
+// Whether a window may be unmapped and mapped from outside the program, as
+// a window manager does; Wine's may not.
+bool windowsCanBeUnmapped();
+
+// Where a click closes the window's open menu without choosing an entry:
+// (x, y), a point of the menu's border, or wherever that would not close it.
+std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
+                                     int y);
+
+// Whether the menu's entry goes dark again when the pointer leaves the menu.
+bool menuUnlightsWhenPointerLeaves();
+// Whether the toolkit draws the menu's entry under the pointer brighter
+// than the others, or darker.
+bool litMenuEntryIsBrighter();
+
+// The picture of a message box's body, without whatever frame the system
+// draws around it.
+Image boxShot(Display* display, Window box);
 
 // What a window manager sends when the user closes the window.
 void sendDeleteWindow(Display* display, Window window);

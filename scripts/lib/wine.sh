@@ -1,0 +1,52 @@
+# Shared by the scripts that run the Windows program: Wine's prefix, and the
+# Wine desktop every Windows program here runs in. Source it after common.sh.
+
+# wine_environment BUILD: Wine's own prefix inside BUILD, in the UTF-8
+# locale that the test folders' names are written in; no install dialogs for
+# Mono and Gecko, which nothing here uses. The build needs it too: it paints
+# the bitmap with a Windows program of its own.
+wine_environment() {
+    export WINEPREFIX="$PWD/$1/wine-prefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export LC_ALL=C.UTF-8
+    mkdir -p "$1"
+}
+
+# wine_desktop WIDTHxHEIGHT LOG: makes the prefix if need be and sets its
+# Wine desktop, then leaves one Wine server running for the programs to
+# come, rather than one each, with the session's own background programs
+# already started, which ctest would otherwise wait for as holders of its
+# output. Needs DISPLAY. Returns 1, having printed why, on failure.
+#
+# Every Windows program here runs in a Wine desktop. On a bare X server, with
+# no window manager, Wine puts the window's client area at (4, 23) of the
+# screen, and the menu, though it opens at the pointer and lights the entry
+# under it, picks the wrong one: a click on "Quit" toggled lighting and
+# opened the menu again, a click on "Toggle Lighting" did nothing, and a
+# press, a drag onto an entry and a release chose nothing. In a desktop, Wine
+# draws the window's frame and title bar, the first click on "Toggle
+# Lighting" tints the cube and closes the menu, the keyboard goes to the
+# window after a click on its title bar, and wine returns the program's exit
+# code: the program behaves as on Windows. Measured with Wine 8.0. The
+# desktop is the prefix's HKCU\Software\Wine\Explorer value Desktop, with a
+# size under Explorer\Desktops; tools/x11_driver.cpp finds windows in it.
+wine_desktop() {
+    local size=$1 log=$2
+    local boot=()
+    [ -f "$WINEPREFIX/system.reg" ] || boot=(--init)
+    wineserver -p 2>/dev/null || true
+    if ! wineboot "${boot[@]}" >"$log" 2>&1 ||
+        ! wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$log" 2>&1 ||
+        ! wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$size" /f \
+            >>"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Wine could not start in $WINEPREFIX, or take a desktop" >&2
+        return 1
+    fi
+    # The desktop takes effect in the next Wine session.
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p 2>/dev/null || true
+    wineboot >>"$log" 2>&1
+}
