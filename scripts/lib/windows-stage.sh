@@ -91,7 +91,11 @@ windowsStage() (
         echo "Windows stage FAILED: building the end-to-end tests" >&2
         exit 1
     }
-    if ! "$nativeDir/tests/e2e/e2e-tests" --gtest_filter='-Sizes/GeometryOption.*' \
+    # Nor does a window manager place Wine's windows: they lie in the Wine
+    # desktop, which puts the client area off the screen's corner by itself
+    # (the menu gestures' other placement moves it further).
+    local leftOut='Sizes/GeometryOption.*:*/PlacedByOpenbox'
+    if ! "$nativeDir/tests/e2e/e2e-tests" --gtest_filter="-$leftOut" \
         --gtest_brief=1; then
         echo "Windows stage FAILED: end-to-end tests of texture-mapping.exe under Wine" >&2
         exit 1

@@ -30,7 +30,7 @@ wine_environment() {
 # window after a click on its title bar, and wine returns the program's exit
 # code: the program behaves as on Windows. Measured with Wine 8.0. The
 # desktop is the prefix's HKCU\Software\Wine\Explorer value Desktop, with a
-# size under Explorer\Desktops; tools/x11_driver.cpp finds windows in it.
+# size under Explorer\Desktops; tools/x11/x11_driver.cpp finds windows in it.
 wine_desktop() {
     local size=$1 log=$2
     local boot=()

@@ -169,7 +169,13 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(startProgram());
         if (GetParam().placement == Placement::moved) {
-            ASSERT_TRUE(moveWindowTo(display, window, 180, 140, windowTimeout));
+            placeWindow(display, window, 180, 140, 300, 300);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const std::optional<Geometry> geometry = windowGeometry(display, window);
+                    return geometry && geometry->x == 180 && geometry->y == 140;
+                },
+                windowTimeout));
         }
         const std::optional<Geometry> geometry = windowGeometry(display, window);
         ASSERT_TRUE(geometry);
@@ -292,21 +298,20 @@ TEST_P(MenuGesture, TheEntryUnderThePointerIsLit)
     ASSERT_NO_FATAL_FAILURE(startPlaced());
     const std::optional<Window> menu = openMenu(20, 20);
     ASSERT_TRUE(menu) << "no menu";
-    for (const MenuEntry entry :
-         {MenuEntry::quit, MenuEntry::toggleLighting, MenuEntry::quit}) {
+    for (const MenuEntry entry : {MenuEntry::quit, MenuEntry::toggleLighting, MenuEntry::quit}) {
         ASSERT_NO_FATAL_FAILURE(pointAt(*menu, entry));
         EXPECT_TRUE(shows(*menu, entry)) << "with the pointer on entry " << int(entry);
     }
+    if (!menuUnlightsWhenPointerLeaves())
+        return;
     const std::optional<Geometry> geometry = windowGeometry(display, *menu);
     ASSERT_TRUE(geometry);
     movePointer(display, geometry->x + geometry->width + 10, geometry->y + geometry->height / 4);
     EXPECT_TRUE(shows(*menu, MenuEntry::none)) << "with the pointer off the menu";
 }
 
-INSTANTIATE_TEST_SUITE_P(Placements, MenuGesture,
-                         testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
-                                         PlacementCase{"PlacedByOpenbox",
-                                                       Placement::windowManager}),
-                         [](const testing::TestParamInfo<PlacementCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Placements, MenuGesture,
+    testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
+                    PlacementCase{"PlacedByOpenbox", Placement::windowManager}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });

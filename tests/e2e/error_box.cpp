@@ -21,7 +21,7 @@ std::optional<std::pair<Window, Image>> settledErrorBox(Display* display, const 
             const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
             if (boxes.size() != 1)
                 return false;
-            const Image image = screenshot(display, boxes[0]);
+            const Image image = boxShot(display, boxes[0]);
             const bool settled = !image.pixels.empty() && image == previous &&
                                  errorBoxTextWidth(image) > 0 && image != unlike;
             previous = image;

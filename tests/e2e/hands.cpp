@@ -204,16 +204,37 @@ static MenuEntry litEntry(Window menu)
     return litMenuEntry(screenshot(run.display, menu));
 }
 
-// Points well inside Toggle Lighting, and waits until the menu shows it
-// lit. Quit, the second entry, is never touched.
-static bool pointAtToggleLighting(Window menu, const Geometry& geometry)
+// Well inside Toggle Lighting: its middle half across, and the middle half
+// of its height; only the part within reach, if any.
+static std::optional<Geometry> toggleLightingTarget(const Geometry& menu, const Geometry& reach)
 {
-    movePointer(run.display,
-                geometry.x + geometry.width / 2 + between(-geometry.width / 4, geometry.width / 4),
-                geometry.y + geometry.height / 4 +
-                    between(-geometry.height / 8, geometry.height / 8));
-    if (!waitUntil([&] { return litEntry(menu) == MenuEntry::toggleLighting; }, windowTimeout))
-        return fail("Toggle Lighting does not light under the pointer");
+    const int left = std::max(menu.x + menu.width / 4, reach.x);
+    const int right = std::min(menu.x + menu.width * 3 / 4, reach.x + reach.width - 1);
+    const int top = std::max(menu.y + menu.height / 8, reach.y);
+    const int bottom = std::min(menu.y + menu.height * 3 / 8, reach.y + reach.height - 1);
+    if (right < left || bottom < top)
+        return std::nullopt;
+    return Geometry{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Points at a point of target, in Toggle Lighting, and waits until the menu
+// shows it lit. Quit, the second entry, is never touched.
+static bool pointAtToggleLighting(Window menu, const Geometry& target)
+{
+    movePointer(run.display, between(target.x, target.x + target.width - 1),
+                between(target.y, target.y + target.height - 1));
+    MenuEntry lit = MenuEntry::unseen;
+    if (!waitUntil(
+            [&] {
+                lit = litEntry(menu);
+                return lit == MenuEntry::toggleLighting;
+            },
+            windowTimeout)) {
+        static const char* const names[] = {"none", "Toggle Lighting", "Quit", "nothing at all"};
+        return fail(
+            std::string("Toggle Lighting does not light under the pointer; the menu shows ") +
+            names[static_cast<int>(lit)] + " lit");
+    }
     return true;
 }
 
@@ -254,7 +275,8 @@ static bool dismissMenu()
     const std::optional<Geometry> geometry = leaveMenuOpen(menu);
     if (!geometry)
         return false;
-    if (between(0, 1) == 0 && !pointAtToggleLighting(menu, *geometry))
+    if (between(0, 1) == 0 &&
+        !pointAtToggleLighting(menu, *toggleLightingTarget(*geometry, *geometry)))
         return false;
     const auto [x, y] =
         menuClosingPoint(run.display, run.window, *geometry, geometry->x + between(0, 1),
@@ -271,19 +293,35 @@ static bool clickToggleLighting()
 {
     Window menu = 0;
     const std::optional<Geometry> geometry = leaveMenuOpen(menu);
-    if (!geometry || !pointAtToggleLighting(menu, *geometry) || !clickToClose(menu))
+    if (!geometry || !pointAtToggleLighting(menu, *toggleLightingTarget(*geometry, *geometry)) ||
+        !clickToClose(menu))
         return false;
     ++run.toggles;
     return true;
 }
 
 // One gesture: the press that opens the menu, a drag onto Toggle Lighting
-// and the release there, wherever the window lies.
+// and the release there, wherever the window lies. Where the whole entry
+// lies beyond the drag's reach (the driver's dragReach), the release goes
+// off the menu instead, and a click chooses the entry.
 static bool dragToToggleLighting()
 {
     Window menu = 0;
     const std::optional<Geometry> geometry = openMenu(menu);
-    if (!geometry || !pointAtToggleLighting(menu, *geometry))
+    if (!geometry)
+        return false;
+    const std::optional<Geometry> reach = dragReach(run.display, run.window);
+    const std::optional<Geometry> target =
+        reach ? toggleLightingTarget(*geometry, *reach) : std::nullopt;
+    if (!target) {
+        releaseOffEntries(*geometry);
+        if (!pointAtToggleLighting(menu, *toggleLightingTarget(*geometry, *geometry)) ||
+            !clickToClose(menu))
+            return false;
+        ++run.toggles;
+        return true;
+    }
+    if (!pointAtToggleLighting(menu, *target))
         return false;
     releaseButton(run.display, 1);
     if (!waitUntil([&] { return !isMapped(run.display, menu); }, windowTimeout))

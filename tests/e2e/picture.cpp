@@ -126,7 +126,8 @@ MenuEntry litMenuEntry(const Image& menu)
         return MenuEntry::unseen;
     if (first == second)
         return MenuEntry::none;
-    return first > second ? MenuEntry::toggleLighting : MenuEntry::quit;
+    return (first > second) == litMenuEntryIsBrighter() ? MenuEntry::toggleLighting
+                                                        : MenuEntry::quit;
 }
 
 static uint32_t packed(const Pixel& p)

@@ -47,8 +47,9 @@ enum class MenuEntry { none, toggleLighting, quit, unseen };
 
 // Which entry a screenshot of the menu shows lit. freeglut leaves a new menu
 // black until the pointer first lights one of its entries, and then draws
-// the entry under the pointer on white and the other on grey: read from a
-// column just inside the menu's 2-pixel border; unseen while black.
+// the entry under the pointer on white and the other on grey (in Windows'
+// colours, darker: see litMenuEntryIsBrighter): read from a column just
+// inside the menu's 2-pixel border; unseen while black.
 MenuEntry litMenuEntry(const Image& menu);
 
 // How many columns, from the first to the last, hold pixels that differ

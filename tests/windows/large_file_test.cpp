@@ -4,7 +4,7 @@
 #include "tests/windows/check.h"
 #include "tests/windows/test_support.h"
 #include "texture/bitmap.h"
-#include "tools/bmp_writer.h"
+#include "tools/assets/bmp_writer.h"
 
 #include <windows.h>
 #include <winioctl.h>

@@ -429,10 +429,10 @@ static bool windowManagerRunning(Display* display)
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after,
-                                          &data) == Success &&
-                       count == 1;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        count == 1;
     if (data)
         XFree(data);
     return found;
@@ -445,9 +445,9 @@ bool startWindowManager(Child& child, const std::string& display, const std::str
     Display* connection = XOpenDisplay(display.c_str());
     if (!connection)
         return false;
-    const bool running = waitUntil(
-        [&] { return isRunning(child) && windowManagerRunning(connection); },
-        std::chrono::seconds(30));
+    const bool running =
+        waitUntil([&] { return isRunning(child) && windowManagerRunning(connection); },
+                  std::chrono::seconds(30));
     XCloseDisplay(connection);
     return running;
 }
@@ -846,6 +846,19 @@ bool menuUnlightsWhenPointerLeaves()
 bool litMenuEntryIsBrighter()
 {
     return !inWineDesktop();
+}
+
+// Under Wine, while the button that opened the menu is held, the menu
+// lights no entry for a pointer that has left the program's window, though
+// it lies on the menu (measured, hands soak seed 1: the menu at x 92 to 219,
+// the window's drawn part at x 4 to 158; the pointer at x 124 to 158 lit
+// "Toggle Lighting", beyond 158 nothing). On X freeglut holds the pointer and
+// hears it anywhere.
+std::optional<Geometry> dragReach(Display* display, Window window)
+{
+    if (inWineDesktop())
+        return windowGeometry(display, window);
+    return windowGeometry(display, rootWindow(display));
 }
 
 bool windowsCanBeUnmapped()

@@ -124,6 +124,9 @@ bool menuUnlightsWhenPointerLeaves();
 // Whether the toolkit draws the menu's entry under the pointer brighter
 // than the others, or darker.
 bool litMenuEntryIsBrighter();
+// Where the menu still hears the pointer while the button that opened it on
+// the window is held: the screen, or only the window itself.
+std::optional<Geometry> dragReach(Display* display, Window window);
 
 // The picture of a message box's body, without whatever frame the system
 // draws around it.
