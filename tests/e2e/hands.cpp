@@ -498,6 +498,10 @@ int main(int argc, char** argv)
     std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
 
     std::array<int, actions.size()> counts = {};
+    // The last few actions and where each left the window, for a failure's
+    // report: what went wrong may have begun an action or two before.
+    std::array<std::string, 4> recent;
+    size_t done = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         const size_t chosen = pick(run.random);
         if (actions[chosen].possible && !actions[chosen].possible())
@@ -505,8 +509,16 @@ int main(int argc, char** argv)
         ++counts[chosen];
         if (!actions[chosen].act()) {
             std::printf("hands: in %s, after %s\n", actions[chosen].name, counted(counts).c_str());
+            for (size_t i = done > recent.size() ? done - recent.size() : 0; i < done; ++i)
+                std::printf("hands: before it, %s\n", recent[i % recent.size()].c_str());
             return 1;
         }
+        const std::optional<Geometry> left = windowGeometry(run.display, run.window);
+        recent[done++ % recent.size()] =
+            std::string(actions[chosen].name) + ", leaving the window at " +
+            (left ? std::to_string(left->x) + ", " + std::to_string(left->y) + ", " +
+                        std::to_string(left->width) + " x " + std::to_string(left->height)
+                  : std::string("no known place"));
         if (!run.warm && run.resizes >= warmUpResizes && run.menus >= warmUpMenus) {
             run.warm = true;
             std::printf("hands: warm-up done after %ld s: %s\n", secondsSoFar(),
