@@ -16,7 +16,7 @@ bool createHeadlessContext(int width, int height)
 {
     std::string error;
     HeadlessGles gles;
-    if (!createHeadlessGles(width, height, gles, error)) {
+    if (!createHeadlessGles(width, height, gles, error, sceneApi())) {
         std::fprintf(stderr, "headless GLES: %s\n", error.c_str());
         return false;
     }

@@ -14,8 +14,15 @@
 # with the same version, patches and toolchain fetches and builds nothing.
 set -euo pipefail
 
-# The one version of the toolkit, for every target.
+# The one version of the toolkit, for every target and on either release:
+# the patches are written against it. It is Debian 12's, and its source
+# index is the one the private apt state reads, on Debian 13 too. Debian 13's
+# own index carries 3.4.0-4 only, whose files its mirrors did not serve when
+# this was written (apt's source got 404 for its .dsc); the two share the
+# upstream tarball, so this is the same freeglut with Debian 12's packaging.
 freeglutVersion=3.4.0-1
+freeglutSuite=bookworm
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 shopt -s nullglob
@@ -45,20 +52,20 @@ if [ -f "$work/built" ] && [ "$(stamp)" = "$(cat "$work/built")" ] &&
 fi
 rm -f "$work/built"
 
-# The machine's Debian sources, as source indexes: deb822 files with their
-# Types turned to deb-src, one-line entries with deb turned to deb-src.
+# The machine's own Debian mirror, as apt reads its sources, serves the
+# suite's source index; Debian keeps an older release's suite on its mirrors
+# until the release is archived.
+mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+    awk '$2 == "bookworm" || $2 == "trixie" { print $1; exit }')
+[ -n "$mirror" ] || fail "no Debian 12 or 13 archive among this machine's apt sources;" \
+    "add deb.debian.org's (see sources.list(5)) and run apt-get update"
+[ -f "$keyring" ] || fail "no $keyring to check Debian's index with; install debian-archive-keyring"
 apt=$work/apt
 rm -rf "$apt"
 mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
-shopt -s nullglob
-for file in /etc/apt/sources.list.d/*.sources; do
-    sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt/parts/$(basename "$file")"
-done
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && sed -nE 's/^deb[[:space:]]/deb-src /p' "$file"
-done >"$apt/parts/machine.list"
-shopt -u nullglob
-aptOptions=(-o "Dir::Etc::SourceList=$apt/parts/machine.list"
+# That one entry alone: the empty parts folder keeps the machine's own out.
+echo "deb-src [signed-by=$keyring] $mirror $freeglutSuite main" >"$apt/sources.list"
+aptOptions=(-o "Dir::Etc::SourceList=$apt/sources.list"
     -o "Dir::Etc::SourceParts=$apt/parts"
     -o "Dir::State::Lists=$apt/lists"
     -o "Dir::Cache=$apt/cache"
@@ -67,13 +74,14 @@ aptOptions=(-o "Dir::Etc::SourceList=$apt/parts/machine.list"
 echo "freeglut: fetching Debian's source package $freeglutVersion"
 apt-get "${aptOptions[@]}" -qq update >"$work/apt-update.log" 2>&1 || {
     cat "$work/apt-update.log" >&2
-    fail "reading Debian's source indexes (apt-get update with deb-src entries)"
+    fail "reading $freeglutSuite's source index from $mirror; check the network and the mirror"
 }
 rm -rf "$work/source" && mkdir -p "$work/source"
 (cd "$work/source" && apt-get "${aptOptions[@]}" -qq source "freeglut=$freeglutVersion") \
     >"$work/apt-source.log" 2>&1 || {
     cat "$work/apt-source.log" >&2
-    fail "fetching the source of freeglut $freeglutVersion (apt-get source)"
+    fail "fetching the source of freeglut $freeglutVersion from $mirror (apt-get source);" \
+        "if $freeglutSuite has left the mirror, point this script at archive.debian.org"
 }
 tree=$work/source/freeglut-${freeglutVersion%-*}
 [ -d "$tree" ] || fail "apt-get source left no $tree"

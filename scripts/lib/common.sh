@@ -43,16 +43,29 @@ need_packages() {
         --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# debian_release: this machine's Debian release by its codename, bookworm
+# (12) or trixie (13), the two the package names below are written for;
+# nothing on any other system.
+debian_release() {
+    local codename
+    codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+    case $codename in bookworm | trixie) echo "$codename" ;; esac
+}
+
 # What building the program and its tools needs: what the toolkit is built
 # from and links (Xlib and its input, screen-size and video-mode extensions,
-# GL), GL's Mesa drivers (llvmpipe where there is no GPU), SDL for the error
-# box, and libpng for the screenshot tool. The libraries alone are what a
-# cross-build needs of the architecture it builds for. The toolkit itself is
-# built from Debian's source (toolkit/build-freeglut.sh), which dpkg-dev
-# unpacks and patch mends.
-BUILD_LIBRARIES=(libx11-dev libxi-dev libxrandr-dev libxxf86vm-dev libgl-dev libgles-dev libegl-dev
-    libglx-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev)
-BUILD_PACKAGES=(build-essential cmake pkg-config dpkg-dev patch x11-utils "${BUILD_LIBRARIES[@]}")
+# GL, and GLU, whose header freeglut's includes), GL's Mesa drivers (llvmpipe
+# where there is no GPU), SDL for the error box, and libpng for the
+# screenshot tool. Each is named here even where another package brings it
+# in: Debian 12's bring GLU's header, Debian 13's do not. The libraries alone
+# are what a cross-build needs of the architecture it builds for. The toolkit
+# itself is built from Debian's source (toolkit/build-freeglut.sh), which
+# apt fetches and checks against Debian's keyring, dpkg-dev unpacks and
+# patch mends.
+BUILD_LIBRARIES=(libx11-dev libxi-dev libxrandr-dev libxxf86vm-dev libgl-dev libglu1-mesa-dev
+    libgles-dev libegl-dev libglx-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev)
+BUILD_PACKAGES=(build-essential cmake pkg-config dpkg-dev patch debian-archive-keyring x11-utils
+    "${BUILD_LIBRARIES[@]}")
 # Running it without a display: a virtual X server, and the core fonts that
 # the error box draws its text with (a desktop's X server has its own).
 HEADLESS_PACKAGES=(xvfb xauth xfonts-base)

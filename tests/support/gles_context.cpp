@@ -1,4 +1,5 @@
-// The pixel tests' context: one at a time, made for a test and ended with it.
+// The pixel tests' context: one at a time, made for a test and ended with it,
+// of the kind sceneApi finds the machine's Mesa makes.
 #include "tests/support/gles_context.h"
 
 #include "tools/headless/headless_gles.h"
@@ -11,7 +12,7 @@ static HeadlessGles context;
 void createGlesContext(int width, int height)
 {
     std::string error;
-    ASSERT_TRUE(createHeadlessGles(width, height, context, error)) << error;
+    ASSERT_TRUE(createHeadlessGles(width, height, context, error, sceneApi())) << error;
 }
 
 void destroyGlesContext()

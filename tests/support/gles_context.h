@@ -1,5 +1,6 @@
-// A headless OpenGL ES 1.1 context for the pixel tests: Mesa's surfaceless
-// EGL platform with a pbuffer, so no X server is needed.
+// A headless context for the pixel tests: Mesa's surfaceless EGL platform
+// with a pbuffer, so no X server is needed. OpenGL ES 1.1 wherever Mesa
+// makes it (tools/headless/headless_gles.h); the tests see only its API.
 #pragma once
 
 #include <cstdint>

@@ -101,6 +101,34 @@ bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& 
     return true;
 }
 
+// Workaround for Mesa 25.0 (Debian 13): it makes no OpenGL ES 1 context at
+// all. eglCreateContext with EGL_CONTEXT_CLIENT_VERSION 1 fails with
+// EGL_BAD_ALLOC on every config of the surfaceless display, 8-bit and
+// 10-bit alike, natively and for arm64 under qemu, while ES 2 and desktop
+// contexts are made on the same configs. A desktop compatibility context
+// keeps every fixed-function call the scene makes, and whoever links this
+// library still sees only the ES 1.x declarations and links libGLESv1_CM,
+// glvnd sending the calls to whichever context is current, so a call
+// outside ES 1.1 still fails the build. Mesa 22.3 (Debian 12) makes the ES
+// 1.1 context, and the tests draw on it there.
+HeadlessApi sceneApi()
+{
+    static const HeadlessApi api = [] {
+        HeadlessGles probe;
+        std::string error;
+        if (!createHeadlessGles(1, 1, probe, error, HeadlessApi::openGlEs11))
+            return HeadlessApi::desktopCompatibility;
+        destroyHeadlessGles(probe);
+        return HeadlessApi::openGlEs11;
+    }();
+    return api;
+}
+
+const char* apiName(HeadlessApi api)
+{
+    return api == HeadlessApi::openGlEs11 ? "OpenGL ES 1.1" : "a desktop compatibility context";
+}
+
 bool makeCurrent(const HeadlessGles& gles)
 {
     return eglMakeCurrent(gles.display, gles.surface, gles.surface, gles.context);

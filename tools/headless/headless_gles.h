@@ -1,7 +1,8 @@
 // Headless GL contexts: Mesa's surfaceless EGL platform with a pbuffer, so
 // that the scene can be drawn and read back with no X server. The pixel
-// tests and the frame benchmarks draw through OpenGL ES 1.1, the frame
-// renderer through desktop GL (tools/headless/render_frames.cpp says why).
+// tests and the frame benchmarks draw through OpenGL ES 1.1 wherever Mesa
+// makes it, the frame renderer through desktop GL (tools/headless/
+// render_frames.cpp says why).
 #pragma once
 
 #define EGL_NO_X11
@@ -23,7 +24,15 @@ enum class HeadlessApi { openGlEs11, desktopCompatibility };
 // with a depth buffer, and makes it current. False, with error saying which
 // step failed, when it cannot; nothing is left behind then.
 bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error,
-                        HeadlessApi api = HeadlessApi::openGlEs11);
+                        HeadlessApi api);
+
+// The kind the pixel tests and the benchmarks draw on: OpenGL ES 1.1 where
+// Mesa makes such a context, else a desktop compatibility context. Found
+// out once a process, by making an ES 1.1 context.
+HeadlessApi sceneApi();
+
+// What a context of that kind is called, for saying which one a run drew on.
+const char* apiName(HeadlessApi api);
 
 bool makeCurrent(const HeadlessGles& gles);
 

@@ -1,0 +1,28 @@
+// Says which kind of context the pixel tests and the benchmarks draw on, and
+// the GL version and renderer behind it: scripts/test says it once a run.
+#include "tools/headless/headless_gles.h"
+
+#include <GLES/gl.h>
+#include <cstdio>
+
+static const char* glString(GLenum name)
+{
+    const char* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "unknown";
+}
+
+int main()
+{
+    const HeadlessApi api = sceneApi();
+    HeadlessGles gles;
+    std::string error;
+    if (!createHeadlessGles(1, 1, gles, error, api)) {
+        std::fprintf(stderr, "print-scene-context: no context of either kind: %s\n",
+                     error.c_str());
+        return 1;
+    }
+    std::printf("Pixel tests draw on %s: %s, %s\n", apiName(api), glString(GL_VERSION),
+                glString(GL_RENDERER));
+    destroyHeadlessGles(gles);
+    return 0;
+}
