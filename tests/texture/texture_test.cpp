@@ -27,6 +27,12 @@ bool same(const Pixel& p, const Rgb& c)
     return p.r == c.r && p.g == c.g && p.b == c.b;
 }
 
+int distanceSquared(const Pixel& p, const Rgb& c)
+{
+    const int r = p.r - c.r, g = p.g - c.g, b = p.b - c.b;
+    return r * r + g * g + b * b;
+}
+
 class TextureTest : public SceneTest {
 protected:
     void SetUp() override
@@ -67,10 +73,18 @@ TEST_P(UprightTest, ImageShowsUprightOnTheFrontFace)
     EXPECT_TRUE(same(at(frame, face.right - quarterX, face.top - quarterY), colours.topRight));
 
     // Vertex 0, the face's bottom-left corner, carries the first texel. The
-    // repeat wrap blends the opposite edges into it, so magenta leads only.
+    // repeat wrap blends the opposite edges into it, so magenta only leads:
+    // of the image's colours it is the one the corner lies nearest.
     const Pixel first = at(frame, face.left, face.bottom);
-    EXPECT_GT(first.r, 200);
-    EXPECT_GT(first.b, first.g);
+    const Rgb candidates[] = {colours.corner, colours.bottomLeft, colours.bottomRight,
+                              colours.topLeft, colours.topRight};
+    const Rgb* nearest = &candidates[0];
+    for (const Rgb& c : candidates) {
+        if (distanceSquared(first, c) < distanceSquared(first, *nearest))
+            nearest = &c;
+    }
+    EXPECT_EQ(nearest, &candidates[0])
+        << int(first.r) << " " << int(first.g) << " " << int(first.b);
 }
 
 // An image wider than tall, or taller than wide, has its rows cut apart and
