@@ -32,15 +32,27 @@ need_packages() {
     # Another apt (an unattended upgrade, a second script) may hold the lock
     # for a while: wait for it rather than fail.
     local wait_for_lock=(-o DPkg::Lock::Timeout=600)
-    # A newly added architecture's lists are not there until the next update.
-    if [ ! -e /tmp/.texture-mapping-apt-updated ] ||
-        [ "$(dpkg --print-foreign-architectures | sort | tr '\n' ' ')" != \
-            "$(cat /tmp/.texture-mapping-apt-updated)" ]; then
-        as_root apt-get "${wait_for_lock[@]}" update -qq
-        dpkg --print-foreign-architectures | sort | tr '\n' ' ' >/tmp/.texture-mapping-apt-updated
+    local stamp=/var/tmp/.texture-mapping-apt-updated
+    updateLists() {
+        as_root apt-get "${wait_for_lock[@]}" update -qq || return
+        dpkg --print-foreign-architectures | sort | tr '\n' ' ' | as_root tee "$stamp" >/dev/null
+    }
+    # The lists are read again once a day, and whenever an architecture has
+    # been added since, whose lists are not there until then.
+    if [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ] ||
+        [ "$(dpkg --print-foreign-architectures | sort | tr '\n' ' ')" != "$(cat "$stamp")" ]; then
+        updateLists || return
     fi
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
+    installMissing() {
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq \
+            --no-install-recommends "${missing[@]}" >/dev/null
+    }
+    # Lists a day old may still name a package Debian has since replaced,
+    # whose download then fails: once more with today's lists.
+    installMissing || { updateLists && installMissing; } || {
+        echo "Could not install ${missing[*]} from this machine's apt sources" >&2
+        return 1
+    }
 }
 
 # debian_release: this machine's Debian release by its codename, bookworm
