@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The native stage of the tests: builds the whole tree for this machine with
+# warnings as errors into build/, says which kind of GL context the pixel
+# tests draw on here, and runs every unit, pixel and end-to-end test. Run
+# it, or source it from scripts/test; the other release's stage runs it in
+# its root.
+
+# A subshell, so that a script sourcing this one keeps its own directory,
+# shell options and exit trap.
+nativeStage() (
+    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+    need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+        "${TEST_PROGRAMS[@]}"
+
+    local jobs
+    jobs=$(nproc)
+    configure build -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON
+    cmake --build build -j"$jobs"
+    build/tools/headless/print-scene-context
+    (cd build && ctest --output-on-failure -j"$jobs")
+)
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    nativeStage
+else
+    nativeStage || return
+fi
