@@ -13,7 +13,14 @@ struct FaceTurn : NamedCase {
 // turns about X the top face. The bottom's t runs from its front edge back,
 // like the top's, and the turn that lifts it to the eye puts that edge at
 // the top: its image comes up upside down.
+// clang-format off
 inline const FaceTurn faceTurns[] = {
-    {{"Front"}, 0.0f, 0.0f, 0},  {{"Back"}, 0.0f, 180.0f, 0}, {{"Left"}, 0.0f, 90.0f, 0},
-    {{"Right"}, 0.0f, 270.0f, 0}, {{"Top"}, 90.0f, 0.0f, 0},   {{"Bottom"}, 270.0f, 0.0f, 2},
+//    face          xrot     yrot   image's turn
+    {{"Front"},    0.0f,    0.0f,  0},
+    {{"Back"},     0.0f,  180.0f,  0},
+    {{"Left"},     0.0f,   90.0f,  0},
+    {{"Right"},    0.0f,  270.0f,  0},
+    {{"Top"},     90.0f,    0.0f,  0},
+    {{"Bottom"}, 270.0f,    0.0f,  2},
 };
+// clang-format on
