@@ -113,7 +113,7 @@ packageStage() (
         [ -s "$root/$file" ] || fail "no /$file in the root"
     done
 
-    build/tests/package/installed-package-tests --gtest_brief=1 "$root" ||
+    tests/support/finish-or-fail build/tests/package/installed-package-tests --gtest_brief=1 "$root" ||
         fail "the installed program"
 
     # Every file of the package must go with the purge; a folder stays only
