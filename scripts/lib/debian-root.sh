@@ -130,7 +130,8 @@ check_installed_package() (
         [ -s "$root/$file" ] || fail "no /$file in the $release root"
     done
 
-    as_root build/tests/package/installed-package-tests --gtest_brief=1 "$root" ||
+    as_root tests/support/finish-or-fail build/tests/package/installed-package-tests \
+        --gtest_brief=1 "$root" ||
         fail "the program installed in the $release root"
 
     # Every file of the package must go with the purge; a folder stays only

@@ -21,7 +21,7 @@ memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full --keep-debuginfo
 # The tests look for their fixtures beside themselves, wherever they run from.
 for test in build-valgrind/tests/texture/bitmap-test build-valgrind/tests/texture/texture-test; do
     echo "memcheck: ${test##*/}"
-    "${memcheck[@]}" "$test" --gtest_brief=1
+    tests/support/finish-or-fail "${memcheck[@]}" "$test" --gtest_brief=1
 done
 
 # The seeds, past crashes and, when a fuzz run has left one, its corpus: the

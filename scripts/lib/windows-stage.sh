@@ -95,7 +95,7 @@ windowsStage() (
     # desktop, which puts the client area off the screen's corner by itself
     # (the menu gestures' other placement moves it further).
     local leftOut='Sizes/GeometryOption.*:*/PlacedByOpenbox'
-    if ! "$nativeDir/tests/e2e/e2e-tests" --gtest_filter="-$leftOut" \
+    if ! tests/support/finish-or-fail "$nativeDir/tests/e2e/e2e-tests" --gtest_filter="-$leftOut" \
         --gtest_brief=1; then
         echo "Windows stage FAILED: end-to-end tests of texture-mapping.exe under Wine" >&2
         exit 1

@@ -4,7 +4,7 @@
 // says.
 #include "scene/scene.h"
 
-#include "tests/support/named_case.h"
+#include "tests/scene/face_turns.h"
 #include "tests/support/scene_fixture.h"
 
 #include <cmath>
@@ -16,10 +16,6 @@ bool isWhite(const Pixel& p)
 {
     return p.r == 255 && p.g == 255 && p.b == 255;
 }
-
-struct FaceTurn : NamedCase {
-    float xrot, yrot;
-};
 
 class SquareOnTest : public SceneTest, public testing::WithParamInterface<FaceTurn> {};
 
@@ -46,17 +42,11 @@ TEST_P(SquareOnTest, FaceIsAsBrightAsTheFront)
     EXPECT_GT(lit, frame.size() / 20);
 }
 
-// Positive turns about Y bring the left face round to the eye, and positive
-// turns about X the top face.
-INSTANTIATE_TEST_SUITE_P(Faces, SquareOnTest,
-                         testing::Values(FaceTurn{{"Back"}, 0.0f, 180.0f},
-                                         FaceTurn{{"Left"}, 0.0f, 90.0f},
-                                         FaceTurn{{"Right"}, 0.0f, 270.0f},
-                                         FaceTurn{{"Top"}, 90.0f, 0.0f},
-                                         FaceTurn{{"Bottom"}, 270.0f, 0.0f}),
+INSTANTIATE_TEST_SUITE_P(Faces, SquareOnTest, testing::ValuesIn(faceTurns),
                          testing::PrintToStringParamName());
 
-struct SteepCase : FaceTurn {
+struct SteepCase : NamedCase {
+    float xrot, yrot;
     double degreesFromTheLight; // of the one face that is not near square on
 };
 
@@ -100,9 +90,9 @@ TEST_P(SteepFaceTest, HasTheBrightnessOfTheLightingEquation)
 // about 80 degrees of square on: each face here is as steep as it can be and
 // still be seen.
 INSTANTIATE_TEST_SUITE_P(Turns, SteepFaceTest,
-                         testing::Values(SteepCase{{{"FrontFacingRight78"}, 0.0f, 78.0f}, 78.0},
-                                         SteepCase{{{"BackFacingLeft79"}, 0.0f, 101.0f}, 79.0},
-                                         SteepCase{{{"TopFacingDown80"}, 170.0f, 0.0f}, 80.0}),
+                         testing::Values(SteepCase{{"FrontFacingRight78"}, 0.0f, 78.0f, 78.0},
+                                         SteepCase{{"BackFacingLeft79"}, 0.0f, 101.0f, 79.0},
+                                         SteepCase{{"TopFacingDown80"}, 170.0f, 0.0f, 80.0}),
                          testing::PrintToStringParamName());
 
 } // namespace

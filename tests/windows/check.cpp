@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 static volatile LONG failures;
@@ -52,6 +53,14 @@ std::string show(long long number)
 
 int runTestCases(const TestCase* cases, size_t count, int argc, char** argv)
 {
+    // GoogleTest's way of telling a finished run from one that ended early,
+    // whatever its exit code: the file is there for as long as cases run.
+    const char* runningMark = std::getenv("TEST_PREMATURE_EXIT_FILE");
+    if (runningMark) {
+        FILE* mark = std::fopen(runningMark, "w");
+        if (mark)
+            std::fclose(mark);
+    }
     const char* only = argc > 1 ? argv[1] : nullptr;
     int passed = 0;
     int failed = 0;
@@ -71,5 +80,7 @@ int runTestCases(const TestCase* cases, size_t count, int argc, char** argv)
         ++failed;
     }
     std::printf("%d passed, %d failed\n", passed, failed);
+    if (runningMark)
+        std::remove(runningMark);
     return failed == 0 ? 0 : 1;
 }

@@ -221,6 +221,24 @@ static void argv0IsFullPath()
     }
 }
 
+// ctest starts the probe from a folder whose path is longer than MAX_PATH
+// (CMakeLists.txt). Its own path then comes back to the adapter cut off, and
+// on Wine, as on Windows XP, without its terminator: main must still get it
+// as cut, ending where the buffer ends, with nothing from past it.
+static void entryFromFolderLongerThanMaxPath()
+{
+    const std::wstring probe = driverFolder() + L"entry-probe.exe";
+    CHECK(probe.size() > MAX_PATH);
+    const Record record = readRecord();
+    CHECK(record.present);
+    CHECK_EQ(record.argc, std::string("2"));
+    CHECK_EQ(record.argv.size(), 2u);
+    if (record.argv.size() == 2) {
+        CHECK_EQ(fromCodePage(record.argv[0]), probe.substr(0, MAX_PATH - 1));
+        CHECK_EQ(record.argv[1], std::string("two words"));
+    }
+}
+
 // A top-level window of the given class, shown, standing in for the
 // toolkit's window or for some other program's.
 static HWND openWindow(const wchar_t* className)
@@ -530,6 +548,7 @@ static const TestCase testCases[] = {
     {"executable-folder", executableFolderOpensBitmap},
     {"folder-outside-code-page", folderOutsideCodePage},
     {"folder-longer-than-max-path", folderLongerThanMaxPath},
+    {"entry-from-folder-longer-than-max-path", entryFromFolderLongerThanMaxPath},
     {"error-box", errorBoxWaitsForOk},
     {"bitmap-past-2-gib", bitmapPast2Gib},
     {"second-copy-of-the-program", secondCopyOfTheProgram},
