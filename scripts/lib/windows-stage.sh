@@ -93,8 +93,8 @@ windowsStage() (
     }
     # Nor does a window manager place Wine's windows: they lie in the Wine
     # desktop, which puts the client area off the screen's corner by itself
-    # (the menu gestures' other placement moves it further), and a window
-    # manager held back as the program starts maps only the desktop.
+    # (the menu gestures' other placement moves it further); so the start-up
+    # under a window manager held back meanwhile is left out too.
     local leftOut='Sizes/GeometryOption.*:*/PlacedByOpenbox'
     leftOut+=':Startup.ShowsItsWindowWhenTheWindowManagerIsHeldBackMeanwhile'
     if ! "$nativeDir/tests/e2e/e2e-tests" --gtest_filter="-$leftOut" \
