@@ -448,8 +448,10 @@ static bool windowManagerRunning(Display* display)
 // 6 left the window unmapped 3 s on, and a property changed on the root
 // then mapped it at once. A person's window manager has long been running
 // when a program starts; so the driver maps a window of its own, changing a
-// property on the root to wake openbox, until openbox frames it: from then
-// on its main loop hears each map request as it comes.
+// property on the root to wake openbox, until openbox has framed and mapped
+// it: from then on its main loop hears each map request as it comes, and it
+// holds no grab of the server for that window (it grabs the server while
+// it maps a frame).
 static bool managesNewWindows(Display* display, Child& child)
 {
     const Window root = DefaultRootWindow(display);
@@ -460,7 +462,8 @@ static bool managesNewWindows(Display* display, Child& child)
         [&] {
             XChangeProperty(display, root, wake, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
             XSync(display, False);
-            return isRunning(child) && parentOf(display, probe) != root;
+            return isRunning(child) && parentOf(display, probe) != root &&
+                   isMapped(display, probe);
         },
         std::chrono::seconds(30));
     XDeleteProperty(display, root, wake);
