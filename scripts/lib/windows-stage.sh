@@ -93,8 +93,10 @@ windowsStage() (
     }
     # Nor does a window manager place Wine's windows: they lie in the Wine
     # desktop, which puts the client area off the screen's corner by itself
-    # (the menu gestures' other placement moves it further).
+    # (the menu gestures' other placement moves it further); so the start-up
+    # under a window manager held back meanwhile is left out too.
     local leftOut='Sizes/GeometryOption.*:*/PlacedByOpenbox'
+    leftOut+=':Startup.ShowsItsWindowWhenTheWindowManagerIsHeldBackMeanwhile'
     if ! tests/support/finish-or-fail "$nativeDir/tests/e2e/e2e-tests" --gtest_filter="-$leftOut" \
         --gtest_brief=1; then
         echo "Windows stage FAILED: end-to-end tests of texture-mapping.exe under Wine" >&2

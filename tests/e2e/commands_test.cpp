@@ -164,7 +164,7 @@ protected:
     // lit cube.
     void startPlaced()
     {
-        if (GetParam().placement == Placement::windowManager) {
+        if (GetParam().placement == Placement::windowManager && !isRunning(windowManager)) {
             ASSERT_NO_FATAL_FAILURE(startWindowManager());
         }
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -186,30 +186,10 @@ protected:
 
     // Waits until the menu shows entry lit, the pointer lying on it or, for
     // none, off the menu.
-    //
-    // freeglut may lose the first picture of a menu it has just mapped.
-    // Measured with twelve runs side by side, and under qemu: it drew the
-    // menu once, at its full size with the entry under the pointer active,
-    // and the screen went on showing the menu black; it draws again only
-    // when the pointer reaches another entry. So while the menu shows
-    // nothing at all, the pointer goes to the other entry and back. A menu
-    // that shows the wrong entry lit still fails.
     bool shows(Window menu, MenuEntry entry)
     {
-        const MenuEntry other =
-            entry == MenuEntry::toggleLighting ? MenuEntry::quit : MenuEntry::toggleLighting;
-        int blackLooks = 0;
-        return waitUntil(
-            [&] {
-                const MenuEntry lit = litMenuEntry(screenshot(display, menu));
-                if (lit == MenuEntry::unseen && entry != MenuEntry::none &&
-                    ++blackLooks % 25 == 0) {
-                    pointAt(menu, other);
-                    pointAt(menu, entry);
-                }
-                return lit == entry;
-            },
-            windowTimeout);
+        return waitUntil([&] { return litMenuEntry(screenshot(display, menu)) == entry; },
+                         windowTimeout);
     }
 
     void click()
@@ -218,6 +198,26 @@ protected:
         releaseButton(display, 1);
     }
 };
+
+// A person may open the menu and keep the pointer still: a tap, or a press
+// held where it was. The menu's first opening in each program is the one
+// that its toolkit draws at a new size.
+TEST_P(MenuGesture, FirstMenuShowsBothEntriesWithThePointerStill)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "opened by a press held still" : "opened by a click");
+        ASSERT_NO_FATAL_FAILURE(startPlaced());
+        const std::optional<Window> menu = openMenu(20, 20);
+        ASSERT_TRUE(menu) << "no menu";
+        if (!held)
+            releaseButton(display, 1);
+        EXPECT_TRUE(waitUntil(
+            [&] { return showsEveryLabel(screenshot(display, *menu), menuEntries); },
+            windowTimeout))
+            << "the menu shows no entries";
+        stopChild(program);
+    }
+}
 
 TEST_P(MenuGesture, DragOntoToggleLightingTogglesItAndClosesTheMenu)
 {

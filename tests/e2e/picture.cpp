@@ -130,6 +130,29 @@ MenuEntry litMenuEntry(const Image& menu)
                                                         : MenuEntry::quit;
 }
 
+bool showsEveryLabel(const Image& menu, int entries)
+{
+    // Past the 2-pixel border and the first column of the background, so
+    // that the border's light and dark sides are not taken for ink.
+    const int inset = 3;
+    if (menu.width <= 2 * inset || menu.height <= 2 * inset)
+        return false;
+    Image inside;
+    inside.width = menu.width - 2 * inset;
+    inside.height = menu.height - 2 * inset;
+    for (int y = inset; y < menu.height - inset; ++y) {
+        const auto row = menu.pixels.begin() + static_cast<long>(y) * menu.width + inset;
+        inside.pixels.insert(inside.pixels.end(), row, row + inside.width);
+    }
+    // "Quit", the shorter label, is some 20 pixels wide in freeglut's menu font.
+    const int shortestLabel = 10;
+    for (int entry = 0; entry < entries; ++entry)
+        if (inkWidth(inside, inside.height * entry / entries,
+                     inside.height * (entry + 1) / entries) < shortestLabel)
+            return false;
+    return true;
+}
+
 static uint32_t packed(const Pixel& p)
 {
     return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;

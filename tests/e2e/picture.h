@@ -45,12 +45,16 @@ Centre foregroundCentre(const Image& image);
 // The menu's two entries share its height, Toggle Lighting first.
 enum class MenuEntry { none, toggleLighting, quit, unseen };
 
-// Which entry a screenshot of the menu shows lit. freeglut leaves a new menu
-// black until the pointer first lights one of its entries, and then draws
-// the entry under the pointer on white and the other on grey (in Windows'
-// colours, darker: see litMenuEntryIsBrighter): read from a column just
-// inside the menu's 2-pixel border; unseen while black.
+// Which entry a screenshot of the menu shows lit. freeglut draws the entry
+// under the pointer on white and the others on grey (in Windows' colours,
+// darker: see litMenuEntryIsBrighter): read from a column just inside the
+// menu's 2-pixel border; unseen while the menu is black.
 MenuEntry litMenuEntry(const Image& menu);
+
+// Whether a screenshot of the menu shows a label on each of its entries,
+// which share its height: ink on the entry's own background, inside the
+// border.
+bool showsEveryLabel(const Image& menu, int entries);
 
 // How many columns, from the first to the last, hold pixels that differ
 // from the most common colour in rows [top, bottom): the width of a line of

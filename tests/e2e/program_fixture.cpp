@@ -5,6 +5,7 @@
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -62,8 +63,21 @@ void ProgramTest::startProgram(const std::vector<std::string>& args)
 {
     ASSERT_NO_FATAL_FAILURE(launchProgram(args));
     const std::optional<Window> found = waitForWindow(display, mainTitle, windowTimeout);
-    ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\"";
+    ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\": " << startUpState();
     window = *found;
+}
+
+std::string ProgramTest::startUpState()
+{
+    if (!isRunning(program))
+        return "the program ended with " + std::to_string(program.exitCode.value_or(-1));
+    const std::vector<Window> titled = windowsTitled(display, mainTitle);
+    if (titled.empty())
+        return "the program runs and has made no window";
+    const bool mapped =
+        std::any_of(titled.begin(), titled.end(), [&](Window w) { return isMapped(display, w); });
+    return mapped ? "the program's window is mapped, but not where the driver looks"
+                  : "the program runs, and its window was never mapped";
 }
 
 void ProgramTest::startWindowManager()

@@ -26,6 +26,10 @@ protected:
     void launchProgram(const std::vector<std::string>& args = {},
                        const std::string& program = builtProgram());
     void startProgram(const std::vector<std::string>& args = {});
+    // Where a start-up that shows no window stands: the program ended, has
+    // made no window, has one that was never mapped, or has one mapped where
+    // the driver does not look.
+    std::string startUpState();
     // A window manager on this test's server, for the windows started after.
     void startWindowManager();
 

@@ -3,6 +3,8 @@
 #include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
 
+#include <signal.h>
+
 using Startup = ProgramTest;
 
 TEST_F(Startup, OpensOneTitledWindowAtTheToolkitsDefaultSize)
@@ -69,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GeometryOption,
                              return std::string("Size") + std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// A loaded machine may hold the window manager back just as the program
+// asks for its window: openbox is stopped while the program starts, and let
+// go once the program has made its window. The window must then be mapped
+// and framed as on any desktop.
+TEST_F(Startup, ShowsItsWindowWhenTheWindowManagerIsHeldBackMeanwhile)
+{
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_EQ(kill(windowManager.pid, SIGSTOP), 0);
+    ASSERT_NO_FATAL_FAILURE(launchProgram());
+    const bool made =
+        waitUntil([&] { return !windowsTitled(display, mainTitle).empty(); }, windowTimeout);
+    ASSERT_EQ(kill(windowManager.pid, SIGCONT), 0);
+    ASSERT_TRUE(made) << startUpState();
+    const std::optional<Window> found = waitForWindow(display, mainTitle, windowTimeout);
+    ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\": " << startUpState();
+}
 
 TEST_F(Startup, ClosingTheWindowExitsWithZero)
 {

@@ -103,19 +103,11 @@ static bool captureMenu(Display* display, const std::string& path)
     if (!area)
         return fail("no menu");
 
-    // A menu just opened stays black until the pointer moves over it. Now and
-    // then it stays black after that move too (in about one run of thirty,
-    // on a loaded machine), so each look that finds it black brings the
-    // pointer onto the entry again, from above the menu.
-    const int x = area->x + area->width / 2, y = area->y + area->height / 4;
-    movePointer(display, x, y);
-    const Image drawn = settledScreen(display, [&](const Image& screen) {
-        if (coloursIn(screen, *area) > 2)
-            return true;
-        movePointer(display, x, area->y - 1);
-        movePointer(display, x, y);
-        return false;
-    });
+    // The pointer on Toggle Lighting, which lights it, as a person about to
+    // choose it sees the menu.
+    movePointer(display, area->x + area->width / 2, area->y + area->height / 4);
+    const Image drawn = settledScreen(
+        display, [&](const Image& screen) { return coloursIn(screen, *area) > 2; });
     return !drawn.pixels.empty() ? save(path, drawn) : fail("the menu is never drawn");
 }
 

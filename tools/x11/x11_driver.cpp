@@ -438,6 +438,40 @@ static bool windowManagerRunning(Display* display)
     return found;
 }
 
+// openbox 3.6.1, as it starts, reads the events that have come in so far
+// into a queue of its own while it waits for a timestamp (next_time in its
+// event.c), after it has named itself on the root; its main loop then waits
+// on the X connection alone. A window whose map request comes in those
+// moments stays unmapped until some other event reaches openbox, and the
+// program waits in glutCreateWindow for it. Measured: openbox stopped as it
+// named itself, the program started, openbox let go 1 s later: 6 runs of
+// 6 left the window unmapped 3 s on, and a property changed on the root
+// then mapped it at once. A person's window manager has long been running
+// when a program starts; so the driver maps a window of its own, changing a
+// property on the root to wake openbox, until openbox has framed and mapped
+// it: from then on its main loop hears each map request as it comes, and it
+// holds no grab of the server for that window (it grabs the server while
+// it maps a frame).
+static bool managesNewWindows(Display* display, Child& child)
+{
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(display, probe);
+    const Atom wake = XInternAtom(display, "_TEXTURE_MAPPING_WAKE", False);
+    const bool framed = waitUntil(
+        [&] {
+            XChangeProperty(display, root, wake, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+            XSync(display, False);
+            return isRunning(child) && parentOf(display, probe) != root &&
+                   isMapped(display, probe);
+        },
+        std::chrono::seconds(30));
+    XDeleteProperty(display, root, wake);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
+}
+
 bool startWindowManager(Child& child, const std::string& display, const std::string& logPath)
 {
     if (!launchHostProgram(child, {"openbox", "--sm-disable"}, display, logPath))
@@ -447,7 +481,8 @@ bool startWindowManager(Child& child, const std::string& display, const std::str
         return false;
     const bool running =
         waitUntil([&] { return isRunning(child) && windowManagerRunning(connection); },
-                  std::chrono::seconds(30));
+                  std::chrono::seconds(30)) &&
+        managesNewWindows(connection, child);
     XCloseDisplay(connection);
     return running;
 }
@@ -555,6 +590,24 @@ std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& t
     for (Window window : programWindows(display))
         if (isMapped(display, window) && windowTitle(display, window) == title)
             found.push_back(drawnPart(display, window));
+    return found;
+}
+
+// Anywhere below the root, mapped or not.
+static void collectTitled(Display* display, Window parent, const std::string& title,
+                          std::vector<Window>& found)
+{
+    for (Window child : childrenOf(display, parent)) {
+        if (windowTitle(display, child) == title)
+            found.push_back(child);
+        collectTitled(display, child, title, found);
+    }
+}
+
+std::vector<Window> windowsTitled(Display* display, const std::string& title)
+{
+    std::vector<Window> found;
+    collectTitled(display, DefaultRootWindow(display), title, found);
     return found;
 }
 

@@ -61,8 +61,8 @@ bool launch(Child& child, const std::string& program, const std::vector<std::str
 bool launchHostProgram(Child& child, const std::vector<std::string>& words,
                        const std::string& display, const std::string& logPath);
 // Starts openbox, a real window manager, with its default settings, and
-// returns once it manages the screen; it then frames and places each new
-// window as on a person's desktop.
+// returns once it manages the screen and frames new windows; it then frames
+// and places each new window as on a person's desktop.
 bool startWindowManager(Child& child, const std::string& display, const std::string& logPath);
 // Reaps the child if it has ended; says whether it is still running.
 bool isRunning(Child& child);
@@ -80,6 +80,9 @@ std::string windowTitle(Display* display, Window window);
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);
 // The first mapped top-level window with that title.
 std::optional<Window> waitForWindow(Display* display, const std::string& title, Timeout timeout);
+// Every window with that title, mapped or not, however deep: what a program
+// made, where waitForWindow finds nothing.
+std::vector<Window> windowsTitled(Display* display, const std::string& title);
 
 // What GL can draw into the window, read from its visual.
 struct GlVisual {
