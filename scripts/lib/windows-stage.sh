@@ -15,13 +15,13 @@ windowsStage() (
 
     echo "Windows stage: mingw-w64 cross-build, tests under Wine"
     local packages=(g++-mingw-w64-x86-64 wine wine64 xvfb zip unzip "${BUILD_PACKAGES[@]}"
-        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool)
+        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool icoutils wixl msitools)
     if ! need_packages "${packages[@]}"; then
         echo "Windows stage FAILED: could not install ${packages[*]} from Debian's packages" >&2
         exit 1
     fi
     local tool
-    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb zip unzip; do
+    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb zip unzip icotool wixl; do
         if ! command -v "$tool" >/dev/null; then
             echo "Windows stage FAILED: $tool is missing after installing ${packages[*]}" >&2
             exit 1
@@ -56,10 +56,9 @@ windowsStage() (
     local jobs
     jobs=$(nproc)
     [ "$jobs" -gt 4 ] && jobs=4
-    configure "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-        -DTEXTURE_MAPPING_WERROR=ON >"$buildDir/configure.log" 2>&1 || {
-        cat "$buildDir/configure.log" >&2
-        echo "Windows stage FAILED: building freeglut or configuring the cross-build" >&2
+    source "$(dirname "${BASH_SOURCE[0]}")/windows-build.sh"
+    windows_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON || {
+        echo "Windows stage FAILED: configuring the cross-build" >&2
         exit 1
     }
     cmake --build "$buildDir" --parallel "$jobs" >"$buildDir/build.log" 2>&1 || {
