@@ -84,7 +84,7 @@ windowsStage() (
     configure "$nativeDir" -DCMAKE_BUILD_TYPE=Release -DTEXTURE_MAPPING_WERROR=ON \
         -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$buildDir/texture-mapping.exe" \
         -DTEXTURE_MAPPING_PROGRAM_LAUNCHER=wine >"$nativeDir.configure.log" 2>&1 &&
-        cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands \
+        cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands windows-download-tests \
             >"$nativeDir.build.log" 2>&1 || {
         cat "$nativeDir.configure.log" "$nativeDir.build.log" >&2
         echo "Windows stage FAILED: building the end-to-end tests" >&2
@@ -109,6 +109,20 @@ windowsStage() (
 
     if ! bash scripts/windows-zip --test; then
         echo "Windows stage FAILED: the zip" >&2
+        exit 1
+    fi
+    # The installer, and a higher-versioned one to upgrade it with; the
+    # tests run both, and the zip from folders named in several scripts.
+    # Windows Installer compares only the first three fields of a version.
+    local version newer
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$buildDir/CMakeCache.txt")
+    newer=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 }')
+    if ! bash scripts/windows-msi || ! bash scripts/windows-msi --version "$newer" \
+        --output "$buildDir/newer" || ! "$nativeDir/tests/windows-download/windows-download-tests" \
+        --gtest_brief=1 "$buildDir/texture-mapping-$version-windows-x86_64.zip" \
+        "$buildDir/texture-mapping-$version-windows-x86_64.msi" \
+        "$buildDir/newer/texture-mapping-$newer-windows-x86_64.msi"; then
+        echo "Windows stage FAILED: the installer, or the zip in folders of several scripts" >&2
         exit 1
     fi
     echo "Windows stage passed in $((SECONDS - started)) s"

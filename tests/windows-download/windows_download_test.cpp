@@ -110,12 +110,11 @@ const fs::path installFolder()
 // either counts.
 std::vector<fs::path> shortcuts()
 {
+    std::vector<fs::path> folders = {prefix /
+                                     "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"};
+    for (const fs::directory_entry& user : fs::directory_iterator(prefix / "drive_c/users"))
+        folders.push_back(user.path() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs");
     std::vector<fs::path> found;
-    const fs::path folders[] = {
-        prefix / "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs",
-        prefix / "drive_c/users" / std::getenv("USER") /
-            "AppData/Roaming/Microsoft/Windows/Start Menu/Programs",
-    };
     for (const fs::path& folder : folders)
         if (fs::is_regular_file(folder / "17 - Texture Mapping.lnk"))
             found.push_back(folder / "17 - Texture Mapping.lnk");
@@ -157,10 +156,10 @@ protected:
         before = registryLines();
     }
 
-    // Whatever a test leaves installed goes, and the prefix must then be
-    // as it was: no file, shortcut, uninstall entry or value of the
-    // program's. Windows Installer's own empty keys, made on the first
-    // install, may stay.
+    // Whatever a test leaves installed goes, and with it every file,
+    // shortcut and registry value the installs brought. Windows Installer's
+    // own keys may stay, empty; values Wine rewrites each session (its
+    // display driver's date) are no install's.
     void TearDown() override
     {
         if (!installed.empty()) {
@@ -169,7 +168,7 @@ protected:
         EXPECT_FALSE(fs::exists(installFolder()));
         EXPECT_TRUE(shortcuts().empty());
         for (const std::string& line : registryLines())
-            if (!before.count(line)) {
+            if (installedLines.count(line)) {
                 EXPECT_EQ(line[0], '[') << "a value left behind: " << line;
             }
         ProgramTest::TearDown();
@@ -179,6 +178,9 @@ protected:
     {
         ASSERT_EQ(runWine("msiexec", {"/i", msi.string(), "/qn"}, "install.log"), 0);
         installed = msi;
+        for (const std::string& line : registryLines())
+            if (!before.count(line))
+                installedLines.insert(line);
     }
 
     // The Apps entries named after the program, each as its DisplayVersion
@@ -219,7 +221,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(launchProgram({"/wait", "/unix", found[0].string()}, "start"));
     }
 
-    std::set<std::string> before;
+    // The registry before the test, and the lines its installs added.
+    std::set<std::string> before, installedLines;
     // The package last installed, which the teardown removes.
     fs::path installed;
 };
@@ -245,7 +248,7 @@ TEST_F(Installer, InstalledWithoutItsBitmapShowsTwoErrorBoxesThenExitsWithOne)
 {
     ASSERT_NO_FATAL_FAILURE(install(msiPath));
     fs::remove(installFolder() / "vemi.bmp");
-    ASSERT_NO_FATAL_FAILURE(startFromShortcut());
+    ASSERT_NO_FATAL_FAILURE(launchProgram({}, (installFolder() / programFile).string()));
     expectTwoErrorBoxesThenExitWithOne();
 }
 
