@@ -36,7 +36,9 @@ std::string readFile(const fs::path& path)
 
 class WindowsDownload : public ProgramTest {
 protected:
-    // Runs a Wine command such as msiexec to its end; its exit code, or -1.
+    // Runs a Wine command such as msiexec to its end; its exit code (the low
+    // byte of Windows' own), or -1 when it could not start or did not end.
+    // What it printed goes to LOG in the work folder, for report().
     int runWine(const std::string& command, const std::vector<std::string>& args,
                 const std::string& log = "wine.log")
     {
@@ -44,6 +46,14 @@ protected:
         if (!launch(child, command, args, server.display, workFolder + "/" + log))
             return -1;
         return waitForExit(child, exitTimeout).value_or(-1);
+    }
+
+    // A log of the work folder, whole, for a failure's message: the folder
+    // goes when the test ends.
+    std::string report(const std::string& log)
+    {
+        return "\n--- " + log + " ---\n" + readFile(workFolder + "/" + log) + "--- end of " + log +
+               " ---";
     }
 
     // The lit, textured cube, and Up ends the program with 0.
@@ -150,9 +160,13 @@ std::string versionOf(const fs::path& download)
 
 class Installer : public WindowsDownload {
 protected:
+    // A copy an earlier run left installed would be upgraded, refuse a
+    // downgrade or hide what the test's own install does.
     void SetUp() override
     {
         ProgramTest::SetUp();
+        ASSERT_FALSE(fs::exists(installFolder()))
+            << "a copy is installed already, from an earlier run; remove it with wine msiexec /x";
         before = registryLines();
     }
 
@@ -163,20 +177,34 @@ protected:
     void TearDown() override
     {
         if (!installed.empty()) {
-            EXPECT_EQ(runWine("msiexec", {"/x", installed.string(), "/qn"}, "uninstall.log"), 0);
+            EXPECT_EQ(msiexec("/x", installed, "uninstall"), 0)
+                << report("uninstall.log") << report("uninstall.msi.log");
         }
         EXPECT_FALSE(fs::exists(installFolder()));
         EXPECT_TRUE(shortcuts().empty());
+        std::string leftOver;
         for (const std::string& line : registryLines())
-            if (installedLines.count(line)) {
-                EXPECT_EQ(line[0], '[') << "a value left behind: " << line;
-            }
+            if (installedLines.count(line) && line[0] != '[')
+                leftOver += "\n" + line;
+        EXPECT_EQ(leftOver, "") << "registry values left behind";
         ProgramTest::TearDown();
+    }
+
+    // msiexec ACTION PACKAGE /qn, with Windows Installer's own verbose log
+    // beside what msiexec prints: NAME.log and NAME.msi.log. Wine maps Z: to
+    // the root of this machine's files.
+    int msiexec(const std::string& action, const fs::path& msi, const std::string& name)
+    {
+        return runWine(
+            "msiexec",
+            {action, msi.string(), "/qn", "/l*v", "Z:" + workFolder + "/" + name + ".msi.log"},
+            name + ".log");
     }
 
     void install(const fs::path& msi)
     {
-        ASSERT_EQ(runWine("msiexec", {"/i", msi.string(), "/qn"}, "install.log"), 0);
+        ASSERT_EQ(msiexec("/i", msi, "install"), 0)
+            << "installing " << msi << report("install.log") << report("install.msi.log");
         installed = msi;
         for (const std::string& line : registryLines())
             if (!before.count(line))
