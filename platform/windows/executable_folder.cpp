@@ -2,6 +2,8 @@
 // narrow form that the program's fopen opens.
 #include "platform/executable_folder.h"
 
+#include "platform/windows/narrow_path.h"
+
 #include <windows.h>
 
 // The longest path Windows has: a UNICODE_STRING counts its bytes in 16 bits.
@@ -25,30 +27,6 @@ static std::wstring modulePath()
             return {};
         path.resize(path.size() * 2);
     }
-}
-
-// fopen reads a narrow path in the ANSI code page. A character that page
-// lacks would come out as '?' or as a look-alike and name some other file, so
-// such a path counts as unknown.
-static std::string narrowPath(const std::wstring& path)
-{
-    // UTF-8 can say everything; there the check is for broken UTF-16 instead,
-    // and the flags for the other pages are not allowed.
-    const bool utf8 = GetACP() == CP_UTF8;
-    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL lossy = FALSE;
-    BOOL* const lossyOut = utf8 ? nullptr : &lossy;
-    const int length = static_cast<int>(path.size());
-
-    const int size =
-        WideCharToMultiByte(CP_ACP, flags, path.data(), length, nullptr, 0, nullptr, lossyOut);
-    if (size <= 0 || lossy)
-        return {};
-    std::string narrow(static_cast<size_t>(size), '\0');
-    if (WideCharToMultiByte(CP_ACP, flags, path.data(), length, &narrow[0], size, nullptr,
-                            nullptr) != size)
-        return {};
-    return narrow;
 }
 
 std::string executableFolder()

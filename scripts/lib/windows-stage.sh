@@ -15,13 +15,13 @@ windowsStage() (
 
     echo "Windows stage: mingw-w64 cross-build, tests under Wine"
     local packages=(g++-mingw-w64-x86-64 wine wine64 xvfb zip unzip "${BUILD_PACKAGES[@]}"
-        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool)
+        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool icoutils wixl msitools)
     if ! need_packages "${packages[@]}"; then
         echo "Windows stage FAILED: could not install ${packages[*]} from Debian's packages" >&2
         exit 1
     fi
     local tool
-    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb zip unzip; do
+    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb zip unzip icotool wixl; do
         if ! command -v "$tool" >/dev/null; then
             echo "Windows stage FAILED: $tool is missing after installing ${packages[*]}" >&2
             exit 1
@@ -56,10 +56,9 @@ windowsStage() (
     local jobs
     jobs=$(nproc)
     [ "$jobs" -gt 4 ] && jobs=4
-    configure "$buildDir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-        -DTEXTURE_MAPPING_WERROR=ON >"$buildDir/configure.log" 2>&1 || {
-        cat "$buildDir/configure.log" >&2
-        echo "Windows stage FAILED: building freeglut or configuring the cross-build" >&2
+    source "$(dirname "${BASH_SOURCE[0]}")/windows-build.sh"
+    windows_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON || {
+        echo "Windows stage FAILED: configuring the cross-build" >&2
         exit 1
     }
     cmake --build "$buildDir" --parallel "$jobs" >"$buildDir/build.log" 2>&1 || {
@@ -85,7 +84,7 @@ windowsStage() (
     configure "$nativeDir" -DCMAKE_BUILD_TYPE=Release -DTEXTURE_MAPPING_WERROR=ON \
         -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$buildDir/texture-mapping.exe" \
         -DTEXTURE_MAPPING_PROGRAM_LAUNCHER=wine >"$nativeDir.configure.log" 2>&1 &&
-        cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands \
+        cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands windows-download-tests \
             >"$nativeDir.build.log" 2>&1 || {
         cat "$nativeDir.configure.log" "$nativeDir.build.log" >&2
         echo "Windows stage FAILED: building the end-to-end tests" >&2
@@ -112,6 +111,20 @@ windowsStage() (
 
     if ! bash scripts/windows-zip --test; then
         echo "Windows stage FAILED: the zip" >&2
+        exit 1
+    fi
+    # The installer, and a higher-versioned one to upgrade it with; the
+    # tests run both, and the zip from folders named in several scripts.
+    # Windows Installer compares only the first three fields of a version.
+    local version newer
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$buildDir/CMakeCache.txt")
+    newer=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 }')
+    if ! bash scripts/windows-msi || ! bash scripts/windows-msi --version "$newer" \
+        --output "$buildDir/newer" || ! "$nativeDir/tests/windows-download/windows-download-tests" \
+        --gtest_brief=1 "$buildDir/texture-mapping-$version-windows-x86_64.zip" \
+        "$buildDir/texture-mapping-$version-windows-x86_64.msi" \
+        "$buildDir/newer/texture-mapping-$newer-windows-x86_64.msi"; then
+        echo "Windows stage FAILED: the installer, or the zip in folders of several scripts" >&2
         exit 1
     fi
     echo "Windows stage passed in $((SECONDS - started)) s"

@@ -3,12 +3,15 @@
 
 # wine_environment BUILD: Wine's own prefix inside BUILD, in the UTF-8
 # locale that the test folders' names are written in; no install dialogs for
-# Mono and Gecko, which nothing here uses. The build needs it too: it paints
+# Mono and Gecko, which nothing here uses; and no winemenubuilder, which
+# copies each Start-menu shortcut into this machine's own menus and records
+# that under HKCU\Software\Wine\MenuFiles, where the installer's removal
+# cannot reach it (seen with Wine 8 in the installer's tests). The build needs it too: it paints
 # the bitmap with a Windows program of its own.
 wine_environment() {
     export WINEPREFIX="$PWD/$1/wine-prefix"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     export LC_ALL=C.UTF-8
     mkdir -p "$1"
 }

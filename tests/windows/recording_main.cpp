@@ -1,7 +1,9 @@
 // The main that the entry adapter calls in the probe program: it writes down
 // what reached it, and what the platform layer tells it where it runs, to the
-// file named by ENTRY_RECORD, for the test driver to read back.
+// file named by ENTRY_RECORD, for the test driver to read back; and, given a
+// path in ENTRY_NARROW, the narrow form the platform layer makes of it.
 #include "platform/executable_folder.h"
+#include "platform/windows/narrow_path.h"
 #include "texture/bitmap.h"
 
 #include <cstdio>
@@ -61,6 +63,10 @@ int main(int argc, char** argv)
     const std::string folder = executableFolder();
     recordBytes(out, "folder", folder.c_str());
     recordBitmap(out, folder);
+    // A path no folder can be made with, which reaches the platform layer
+    // only this way (tests/windows/windows_tests.cpp).
+    if (const wchar_t* path = _wgetenv(L"ENTRY_NARROW"))
+        recordBytes(out, "narrow", narrowPath(path).c_str());
     std::fclose(out);
     return recordedExitCode;
 }

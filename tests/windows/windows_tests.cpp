@@ -52,10 +52,11 @@ static std::wstring makeFolder(const std::vector<std::wstring>& names)
 
 // Copies the probe into the folder, with a small bitmap beside it or none;
 // the result is the copy's full path.
-static std::wstring placeProbe(const std::wstring& folder, bool withBitmap)
+static std::wstring placeProbe(const std::wstring& folder, bool withBitmap,
+                               const wchar_t* name = L"entry-probe.exe")
 {
-    const std::wstring probe = folder + L"\\entry-probe.exe";
-    if (!CopyFileW((driverFolder() + L"entry-probe.exe").c_str(), probe.c_str(), FALSE))
+    const std::wstring probe = folder + L"\\" + name;
+    if (!CopyFileW((driverFolder() + name).c_str(), probe.c_str(), FALSE))
         failCheck("cannot copy the probe to " + show(probe), __FILE__, __LINE__);
     const std::wstring bitmap = folder + L"\\vemi.bmp";
     DeleteFileW(bitmap.c_str());
@@ -119,6 +120,7 @@ struct Record {
     std::string argvEnd;
     std::string folder;
     std::string bitmap;
+    std::string narrow = "(none)";
 };
 
 static std::string decodeBytes(const std::string& value)
@@ -156,6 +158,8 @@ static Record readRecord()
             record.folder = decodeBytes(value);
         else if (key == "bitmap")
             record.bitmap = value;
+        else if (key == "narrow")
+            record.narrow = decodeBytes(value);
     }
     std::fclose(file);
     return record;
@@ -301,27 +305,48 @@ static void executableFolderOpensBitmap()
     CHECK_EQ(record.bitmap, std::string("unopened"));
 }
 
+static std::wstring fromUtf8(const std::string& bytes)
+{
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+    std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, &text[0], size);
+    return text;
+}
+
+// Folders named in scripts the Western code page lacks. The probe that
+// carries the program's manifest runs, as the program does, with UTF-8 for
+// its ANSI code page, and finds its bitmap in each. The plain one runs with
+// the system's page, as the program does on Windows before 10 1903, which
+// ignore the manifest: that page writes the first names as '?'s, and would
+// write "Łódź", left to its best fit, as "Lódz", the folder beside it with a
+// bitmap of its own; so the folder is unknown, and the reader reports a
+// missing bitmap.
 static void folderOutsideCodePage()
 {
-    // The Western code page lacks these letters. It writes the first two
-    // names as '?'s, and would write the last, left to its best fit, as
-    // "Lódz": the folder beside it, which holds a bitmap of its own.
-    const std::vector<std::wstring> names = {L"папка", L"文件夹", L"Łódź"};
+    const std::vector<std::wstring> names = {L"папка", L"文件夹", L"Łódź", L"Noten \U0001D11E"};
     placeProbe(makeFolder({L"Lódz"}), true);
     for (const std::wstring& name : names) {
         const std::wstring folder = makeFolder({name});
-        const std::wstring probe = placeProbe(folder, true);
-        const Record record = runProbe(probe, L"");
-        if (GetACP() == CP_UTF8) {
-            // UTF-8 holds every name, so here the name has to come through.
-            CHECK_EQ(fromCodePage(record.folder), folder + L"\\");
-            CHECK_EQ(record.bitmap, std::string("4x2 ") + testBitmapFirstPixel);
+        Record record = runProbe(placeProbe(folder, true, L"entry-probe-utf8.exe"), L"");
+        CHECK_EQ(fromUtf8(record.folder), folder + L"\\");
+        CHECK_EQ(record.bitmap, std::string("4x2 ") + testBitmapFirstPixel);
+        if (GetACP() == CP_UTF8)
             continue;
-        }
-        // The folder is unknown, and the reader reports a missing bitmap.
+        record = runProbe(placeProbe(folder, true), L"");
         CHECK_EQ(record.folder, std::string());
         CHECK_EQ(record.bitmap, std::string("unopened"));
     }
+
+    // A name UTF-16 cannot write, with an unpaired surrogate, of which Wine
+    // makes no folder: its path comes out unknown in either page, never as
+    // the folder of some other name.
+    SetEnvironmentVariableW(L"ENTRY_NARROW", L"C:\\Noten \xD834\\");
+    const std::wstring folder = makeFolder({L"plain"});
+    for (const wchar_t* probe : {L"entry-probe-utf8.exe", L"entry-probe.exe"})
+        CHECK_EQ(runProbe(placeProbe(folder, false, probe), L"").narrow, std::string());
+    SetEnvironmentVariableW(L"ENTRY_NARROW", nullptr);
 }
 
 // The box is watched from a second thread, as a person would see it: found

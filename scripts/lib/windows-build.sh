@@ -1,0 +1,27 @@
+# Shared by the scripts that build the Windows program: its icon is drawn by
+# the frame renderer, a Linux program, which a native build beside the
+# cross-build provides. Source it after common.sh and wine.sh.
+
+# windows_configure BUILD [cmake option...]: builds the frame renderer in
+# BUILD/native, which the Windows stage's end-to-end build shares, then
+# builds the toolkit for Windows and configures the cross-build in BUILD.
+# Prints what failed and returns 1.
+windows_configure() {
+    local build=$1
+    shift
+    mkdir -p "$build/native"
+    configure "$build/native" -DCMAKE_BUILD_TYPE=Release >"$build/native.configure.log" 2>&1 &&
+        cmake --build "$build/native" --parallel 4 --target render-frames \
+            >"$build/native.build.log" 2>&1 || {
+        cat "$build/native.configure.log" "$build/native.build.log" >&2
+        echo "building the frame renderer, which draws the icon, failed" >&2
+        return 1
+    }
+    configure "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+        -DTEXTURE_MAPPING_FRAME_RENDERER="$PWD/$build/native/tools/headless/render-frames" "$@" \
+        >"$build/configure.log" 2>&1 || {
+        cat "$build/configure.log" >&2
+        echo "building freeglut or configuring the cross-build failed" >&2
+        return 1
+    }
+}
