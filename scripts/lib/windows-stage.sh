@@ -120,7 +120,8 @@ windowsStage() (
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$buildDir/CMakeCache.txt")
     newer=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 }')
     if ! bash scripts/windows-msi || ! bash scripts/windows-msi --version "$newer" \
-        --output "$buildDir/newer" || ! "$nativeDir/tests/windows-download/windows-download-tests" \
+        --output "$buildDir/newer" ||
+        ! tests/support/finish-or-fail "$nativeDir/tests/windows-download/windows-download-tests" \
         --gtest_brief=1 "$buildDir/texture-mapping-$version-windows-x86_64.zip" \
         "$buildDir/texture-mapping-$version-windows-x86_64.msi" \
         "$buildDir/newer/texture-mapping-$newer-windows-x86_64.msi"; then
