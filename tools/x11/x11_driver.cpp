@@ -216,14 +216,14 @@ static bool launchWords(Child& child, const std::vector<std::string>& words,
 // takes the menu's clicks as if it lay elsewhere (measured with freeglut's
 // menu under Wine 8: a click on "Quit" toggled lighting, one on "Toggle
 // Lighting" did nothing); in a desktop the program behaves as on Windows.
-// There, as measured on Wine 8:
+// There, as measured on Wine 8 and Wine 10:
 // - top-level windows, pop-ups (the menu) among them, are children of the
-//   desktop's own X window, titled "NAME - Wine desktop", not of the root,
-//   and none is override-redirect;
+//   desktop's own X window, not of the root, and every one of them is
+//   override-redirect, the program's own window too;
 // - Wine draws each window's frame and title bar itself, in the window's X
 //   window. The program draws into a child X window that Wine makes for GL:
 //   that is what the driver calls the window. A message box has no such
-//   child; its body lies inside a 3-pixel frame under an 18-pixel caption;
+//   child; its body lies inside a 3-pixel frame under its caption;
 // - until the program's first frame, the window shows the desktop's own
 //   colour where a bare X server shows black, and a picture of it would pass
 //   for the cube; so a window counts as found once it shows something else;
@@ -257,13 +257,17 @@ static bool inWineDesktop()
     return wine;
 }
 
-static const int wineBoxFrame = 3, wineBoxCaption = 18;
-// Points of the title bar: its middle row; the end of the window's icon,
-// which opens the system menu; and a point well short of the minimize,
-// maximize and close buttons of even the narrowest window the driver makes
-// (128 pixels, frame and all, whose buttons start at 74), measured from the
-// left edge, which stays put while the window is sized by its corner.
-static const int wineTitleBarMiddle = 12, wineTitleBarIcon = 24, wineTitleBarGrip = 56;
+// A message box's frame, the same on Wine 8 and 10. Its caption below is
+// not: Wine 10 draws every caption 7 pixels taller than Wine 8 (a box's 25
+// rows against 18; the program's window draws at 4, 30 of its frame against
+// 4, 23), so the driver reads each caption's height from the window at hand.
+static const int wineBoxFrame = 3;
+// Points of the title bar, from its left edge, which stays put while the
+// window is sized by its corner: the end of the window's icon, which opens
+// the system menu; and a point well short of the minimize, maximize and
+// close buttons of even the narrowest window the driver makes (128 pixels,
+// frame and all, whose buttons start at 74). The same on Wine 8 and 10.
+static const int wineTitleBarIcon = 24, wineTitleBarGrip = 56;
 static const Timeout wineServerTimeout = std::chrono::seconds(30);
 // How long Wine may take to carry out a drag; a drag it refuses leaves the
 // window where it was, which the caller sees.
@@ -292,20 +296,32 @@ static Window parentOf(Display* display, Window window)
     return parent;
 }
 
+// Whether the window's WM_CLASS names this class.
+static bool hasClass(Display* display, Window window, const char* name)
+{
+    XClassHint hint = {};
+    if (!XGetClassHint(display, window, &hint))
+        return false;
+    const bool same = hint.res_class && std::strcmp(hint.res_class, name) == 0;
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return same;
+}
+
 // What top-level windows are children of: the root, or the Wine desktop's
-// window, once it is there.
+// window, once it is there. That is the root's child of class explorer.exe,
+// the Wine program that keeps the desktop; its title changed with Wine's
+// version ("Default - Wine desktop" on Wine 8, "Wine Desktop" on Wine 10),
+// its class did not.
 static Window topLevelParent(Display* display)
 {
     if (!inWineDesktop())
         return DefaultRootWindow(display);
-    static const std::string desktopTitle = " - Wine desktop";
-    for (Window window : childrenOf(display, DefaultRootWindow(display))) {
-        const std::string title = windowTitle(display, window);
-        if (title.size() > desktopTitle.size() &&
-            title.compare(title.size() - desktopTitle.size(), desktopTitle.size(), desktopTitle) ==
-                0)
+    for (Window window : childrenOf(display, DefaultRootWindow(display)))
+        if (hasClass(display, window, "explorer.exe"))
             return window;
-    }
     return 0;
 }
 
@@ -332,6 +348,18 @@ static Window frameOf(Display* display, Window window)
     const Window desktop = topLevelParent(display);
     const Window parent = parentOf(display, window);
     return parent && parent != desktop ? parent : window;
+}
+
+// The root's row through the middle of the title bar of a window the driver
+// handed out: between the frame's edge, as thick above as at the side, and
+// the top of what the program draws.
+static std::optional<int> titleBarMiddle(Display* display, Window window)
+{
+    const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
+    const std::optional<Geometry> drawn = windowGeometry(display, window);
+    if (!frame || !drawn)
+        return std::nullopt;
+    return (frame->y + (drawn->x - frame->x) + drawn->y) / 2;
 }
 
 // Windows takes two presses within 500 ms and a few pixels of each other for
@@ -581,8 +609,9 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
                 timeout))
             return std::nullopt;
         const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
-        if (frame) {
-            movePointer(display, frame->x + frame->width / 2, frame->y + wineTitleBarMiddle);
+        const std::optional<int> titleY = titleBarMiddle(display, *found);
+        if (frame && titleY) {
+            movePointer(display, frame->x + frame->width / 2, *titleY);
             pressButton(display, 1);
             releaseButton(display, 1);
         }
@@ -727,19 +756,33 @@ void sendDeleteWindow(Display* display, Window window)
     XSync(display, False);
 }
 
+// The rows of a box's caption: those under the frame that keep the colour
+// of its first row at its left edge, where no text or button lies.
+static int captionRows(const Image& box)
+{
+    const auto at = [&](int y) {
+        return box.pixels[static_cast<size_t>(y) * box.width + wineBoxFrame];
+    };
+    int rows = 0;
+    while (wineBoxFrame + rows < box.height && at(wineBoxFrame + rows) == at(wineBoxFrame))
+        ++rows;
+    return rows;
+}
+
 Image boxShot(Display* display, Window box)
 {
     const Image whole = screenshot(display, box);
-    if (!inWineDesktop() || whole.width <= 2 * wineBoxFrame ||
-        whole.height <= 2 * wineBoxFrame + wineBoxCaption)
+    if (!inWineDesktop() || whole.width <= 2 * wineBoxFrame || whole.height <= 2 * wineBoxFrame)
+        return whole;
+    const int caption = captionRows(whole);
+    if (whole.height <= 2 * wineBoxFrame + caption)
         return whole;
     Image body;
     body.width = whole.width - 2 * wineBoxFrame;
-    body.height = whole.height - 2 * wineBoxFrame - wineBoxCaption;
+    body.height = whole.height - 2 * wineBoxFrame - caption;
     for (int y = 0; y < body.height; ++y) {
         const auto row = whole.pixels.begin() +
-                         static_cast<long>(y + wineBoxFrame + wineBoxCaption) * whole.width +
-                         wineBoxFrame;
+                         static_cast<long>(y + wineBoxFrame + caption) * whole.width + wineBoxFrame;
         body.pixels.insert(body.pixels.end(), row, row + body.width);
     }
     return body;
@@ -803,8 +846,11 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
         return;
     const int dx = x - shrunk->x, dy = y - shrunk->y;
     if (dx != 0 || dy != 0) {
-        const int grabX = outer->x + wineTitleBarGrip, grabY = outer->y + wineTitleBarMiddle;
-        drag(display, grabX, grabY, grabX + dx, grabY + dy);
+        const std::optional<int> grabY = titleBarMiddle(display, window);
+        if (!grabY)
+            return;
+        const int grabX = outer->x + wineTitleBarGrip;
+        drag(display, grabX, *grabY, grabX + dx, *grabY + dy);
         waitUntil(
             [&] {
                 const std::optional<Geometry> moved = windowGeometry(display, window);
@@ -822,11 +868,12 @@ std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geom
     if (!inWineDesktop())
         return {x, y};
     const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
-    if (!frame)
+    const std::optional<int> middle = titleBarMiddle(display, window);
+    if (!frame || !middle)
         return {x, y};
     // Between the window's icon, which opens the system menu, and the
     // minimize, maximize and close buttons on the title bar's right half.
-    const int titleY = frame->y + wineTitleBarMiddle;
+    const int titleY = *middle;
     const int from = frame->x + wineTitleBarIcon, to = frame->x + wineTitleBarGrip;
     for (int step = 0; step <= 4; ++step) {
         const int titleX = from + (to - from) * step / 4;
