@@ -262,12 +262,13 @@ static bool inWineDesktop()
 // rows against 18; the program's window draws at 4, 30 of its frame against
 // 4, 23), so the driver reads each caption's height from the window at hand.
 static const int wineBoxFrame = 3;
-// Points of the title bar, from its left edge, which stays put while the
-// window is sized by its corner: the end of the window's icon, which opens
-// the system menu; and a point well short of the minimize, maximize and
+// A point of the title bar, from its left edge, which stays put while the
+// window is sized by its corner, well short of the minimize, maximize and
 // close buttons of even the narrowest window the driver makes (128 pixels,
-// frame and all, whose buttons start at 74). The same on Wine 8 and 10.
-static const int wineTitleBarIcon = 24, wineTitleBarGrip = 56;
+// frame and all, whose buttons start at 72), and beyond the system menu's
+// box (see titleBar): the same on Wine 8 and 10. And how far clear of that
+// box a click closes the menu.
+static const int wineTitleBarGrip = 56, wineTitleBarClear = 4;
 static const Timeout wineServerTimeout = std::chrono::seconds(30);
 // How long Wine may take to carry out a drag; a drag it refuses leaves the
 // window where it was, which the caller sees.
@@ -350,16 +351,29 @@ static Window frameOf(Display* display, Window window)
     return parent && parent != desktop ? parent : window;
 }
 
-// The root's row through the middle of the title bar of a window the driver
-// handed out: between the frame's edge, as thick above as at the side, and
-// the top of what the program draws.
-static std::optional<int> titleBarMiddle(Display* display, Window window)
+// Where the title bar of a window the driver handed out lies on the root:
+// the row through its middle, and the right end of the system menu's box at
+// its left, which a click opens the system menu in. The caption lies between
+// the frame's edge, as thick above as at the side, and the top of what the
+// program draws; the box is as wide as the caption is tall, less a pixel
+// (measured from the frame's left: on Wine 8, caption 19, a click at x 21
+// opened the system menu and one at 22 did not; on Wine 10, caption 26, at
+// 28 and 29). So a click at x 24, beyond the box on Wine 8, opened the
+// system menu on Wine 10 (traced: WM_SYSCOMMAND SC_MOUSEMENU), which held
+// the program in its loop, the cube still, and took the next click on the
+// window for its own.
+struct TitleBar {
+    int middle, iconEnd;
+};
+
+static std::optional<TitleBar> titleBar(Display* display, Window window)
 {
     const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
     const std::optional<Geometry> drawn = windowGeometry(display, window);
     if (!frame || !drawn)
         return std::nullopt;
-    return (frame->y + (drawn->x - frame->x) + drawn->y) / 2;
+    const int edge = drawn->x - frame->x, caption = drawn->y - frame->y - edge;
+    return TitleBar{frame->y + edge + caption / 2, frame->x + edge + caption};
 }
 
 // Windows takes two presses within 500 ms and a few pixels of each other for
@@ -411,12 +425,32 @@ static void settle(Display* display, Window frame)
         wineDragTimeout);
 }
 
-static void drag(Display* display, int fromX, int fromY, int toX, int toY)
+// Drags part of a window's frame with button 1 by (dx, dy), through a point
+// halfway, and sends each event only once the window has followed the last
+// as followed says, then lets go once it has settled, as a person's hand
+// does. Wine's desktop places a pointer event by where the X server says it
+// lay in the X window it happened in, and by where Wine has put that window
+// since: an event that XTest sends at once after a motion can reach Wine
+// after it has moved the window for that motion, and then lies as far again
+// beyond it, and Wine moves the window there, stopped only by the desktop's
+// edge. Traced with WINEDEBUG=+win under Wine 8, hands soak seed 1 at
+// 188 s: a drag of the title bar from 438, 13 to 56, 264 moved the frame
+// from 382, 0 to 0, 251 and, 1 ms later, with no motion in between, to
+// -56, 466, below the screen; and in a drag from 56, 232 by 0, -165, the
+// halfway point put the frame at 0, 136 and the end, read as 152 pixels
+// above the old place, at 0, -13, until the release, sent 2 s later, put it
+// at 0, 54 as asked.
+static void drag(Display* display, Window frame, int fromX, int fromY, int dx, int dy,
+                 const std::function<bool(int, int)>& followed)
 {
     movePointer(display, fromX, fromY);
     pressButton(display, 1);
-    movePointer(display, (fromX + toX) / 2, (fromY + toY) / 2);
-    movePointer(display, toX, toY);
+    for (const std::pair<int, int>& step :
+         {std::make_pair(dx / 2, dy / 2), std::make_pair(dx, dy)}) {
+        movePointer(display, fromX + step.first, fromY + step.second);
+        waitUntil([&] { return followed(step.first, step.second); }, wineDragTimeout);
+    }
+    settle(display, frame);
     releaseButton(display, 1);
 }
 
@@ -609,9 +643,9 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
                 timeout))
             return std::nullopt;
         const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
-        const std::optional<int> titleY = titleBarMiddle(display, *found);
-        if (frame && titleY) {
-            movePointer(display, frame->x + frame->width / 2, *titleY);
+        const std::optional<TitleBar> bar = titleBar(display, *found);
+        if (frame && bar) {
+            movePointer(display, frame->x + frame->width / 2, bar->middle);
             pressButton(display, 1);
             releaseButton(display, 1);
         }
@@ -829,15 +863,12 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
         if (!now || !outer || (now->width == newWidth && now->height == newHeight))
             return;
         const int cornerX = outer->x + outer->width - 1, cornerY = outer->y + outer->height - 1;
-        drag(display, cornerX, cornerY, cornerX + newWidth - now->width,
-             cornerY + newHeight - now->height);
-        waitUntil(
-            [&] {
-                const std::optional<Geometry> sized = windowGeometry(display, window);
-                return sized && sized->width == newWidth && sized->height == newHeight;
-            },
-            wineDragTimeout);
-        settle(display, frameWindow);
+        drag(display, frameWindow, cornerX, cornerY, newWidth - now->width, newHeight - now->height,
+             [&](int byX, int byY) {
+                 const std::optional<Geometry> sized = windowGeometry(display, window);
+                 return sized && sized->width == now->width + byX &&
+                        sized->height == now->height + byY;
+             });
     };
     size(std::min(width, drawn->width), std::min(height, drawn->height));
     const std::optional<Geometry> shrunk = windowGeometry(display, window);
@@ -846,18 +877,14 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
         return;
     const int dx = x - shrunk->x, dy = y - shrunk->y;
     if (dx != 0 || dy != 0) {
-        const std::optional<int> grabY = titleBarMiddle(display, window);
-        if (!grabY)
+        const std::optional<TitleBar> bar = titleBar(display, window);
+        if (!bar)
             return;
         const int grabX = outer->x + wineTitleBarGrip;
-        drag(display, grabX, *grabY, grabX + dx, *grabY + dy);
-        waitUntil(
-            [&] {
-                const std::optional<Geometry> moved = windowGeometry(display, window);
-                return moved && moved->x == x && moved->y == y;
-            },
-            wineDragTimeout);
-        settle(display, frameWindow);
+        drag(display, frameWindow, grabX, bar->middle, dx, dy, [&](int byX, int byY) {
+            const std::optional<Geometry> moved = windowGeometry(display, window);
+            return moved && moved->x == shrunk->x + byX && moved->y == shrunk->y + byY;
+        });
     }
     size(width, height);
 }
@@ -868,13 +895,13 @@ std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geom
     if (!inWineDesktop())
         return {x, y};
     const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
-    const std::optional<int> middle = titleBarMiddle(display, window);
-    if (!frame || !middle)
+    const std::optional<TitleBar> bar = titleBar(display, window);
+    if (!frame || !bar)
         return {x, y};
-    // Between the window's icon, which opens the system menu, and the
-    // minimize, maximize and close buttons on the title bar's right half.
-    const int titleY = *middle;
-    const int from = frame->x + wineTitleBarIcon, to = frame->x + wineTitleBarGrip;
+    // Between the system menu's box and the minimize, maximize and close
+    // buttons on the title bar's right half.
+    const int titleY = bar->middle;
+    const int from = bar->iconEnd + wineTitleBarClear, to = frame->x + wineTitleBarGrip;
     for (int step = 0; step <= 4; ++step) {
         const int titleX = from + (to - from) * step / 4;
         const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
