@@ -216,7 +216,8 @@ static bool launchWords(Child& child, const std::vector<std::string>& words,
 // takes the menu's clicks as if it lay elsewhere (measured with freeglut's
 // menu under Wine 8: a click on "Quit" toggled lighting, one on "Toggle
 // Lighting" did nothing); in a desktop the program behaves as on Windows.
-// There, as measured on Wine 8 and Wine 10:
+// There, as measured on Wine 8, and as the end-to-end tests and the hands
+// find on Wine 10 too:
 // - top-level windows, pop-ups (the menu) among them, are children of the
 //   desktop's own X window, not of the root, and every one of them is
 //   override-redirect, the program's own window too;
@@ -431,15 +432,16 @@ static void settle(Display* display, Window frame)
 // does. Wine's desktop places a pointer event by where the X server says it
 // lay in the X window it happened in, and by where Wine has put that window
 // since: an event that XTest sends at once after a motion can reach Wine
-// after it has moved the window for that motion, and then lies as far again
-// beyond it, and Wine moves the window there, stopped only by the desktop's
-// edge. Traced with WINEDEBUG=+win under Wine 8, hands soak seed 1 at
+// after it has moved the window for that motion, and is then read shifted
+// by as much as the window moved, and Wine moves the window there, stopped
+// only by the desktop's edge. Traced with WINEDEBUG=+win under Wine 8, hands soak seed 1 at
 // 188 s: a drag of the title bar from 438, 13 to 56, 264 moved the frame
 // from 382, 0 to 0, 251 and, 1 ms later, with no motion in between, to
-// -56, 466, below the screen; and in a drag from 56, 232 by 0, -165, the
-// halfway point put the frame at 0, 136 and the end, read as 152 pixels
-// above the old place, at 0, -13, until the release, sent 2 s later, put it
-// at 0, 54 as asked.
+// -56, 466, below the screen. With only the release held back, a drag from
+// 56, 232 by 0, -165 still went wrong: the halfway point put the frame at
+// 0, 136, and the end, 152 pixels above the frame's old top, was read as 152
+// above its new one, which put the frame at 0, -13 until the release, sent
+// 2 s later, put it at 0, 54 as asked.
 static void drag(Display* display, Window frame, int fromX, int fromY, int dx, int dy,
                  const std::function<bool(int, int)>& followed)
 {
