@@ -434,14 +434,14 @@ static void settle(Display* display, Window frame)
 // since: an event that XTest sends at once after a motion can reach Wine
 // after it has moved the window for that motion, and is then read shifted
 // by as much as the window moved, and Wine moves the window there, stopped
-// only by the desktop's edge. Traced with WINEDEBUG=+win under Wine 8, hands soak seed 1 at
-// 188 s: a drag of the title bar from 438, 13 to 56, 264 moved the frame
-// from 382, 0 to 0, 251 and, 1 ms later, with no motion in between, to
-// -56, 466, below the screen. With only the release held back, a drag from
-// 56, 232 by 0, -165 still went wrong: the halfway point put the frame at
-// 0, 136, and the end, 152 pixels above the frame's old top, was read as 152
-// above its new one, which put the frame at 0, -13 until the release, sent
-// 2 s later, put it at 0, 54 as asked.
+// only by the desktop's edge. Traced with WINEDEBUG=+win under Wine 8, hands
+// soak seed 1 at 188 s: a drag of the title bar from 438, 13 to 56, 264
+// moved the frame from 382, 0 to 0, 251 and, 1 ms later, with no motion in
+// between, to -56, 466, below the screen. With only the release held back,
+// a drag from 56, 232 by 0, -165 still went wrong: the halfway point put
+// the frame at 0, 136, and the end, 152 pixels above the frame's old top,
+// was read as 152 above its new one, which put the frame at 0, -13 until
+// the release, sent 2 s later, put it at 0, 54 as asked.
 static void drag(Display* display, Window frame, int fromX, int fromY, int dx, int dy,
                  const std::function<bool(int, int)>& followed)
 {
