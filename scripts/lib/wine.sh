@@ -31,9 +31,11 @@ wine_environment() {
 # draws the window's frame and title bar, the first click on "Toggle
 # Lighting" tints the cube and closes the menu, the keyboard goes to the
 # window after a click on its title bar, and wine returns the program's exit
-# code: the program behaves as on Windows. Measured with Wine 8.0. The
-# desktop is the prefix's HKCU\Software\Wine\Explorer value Desktop, with a
-# size under Explorer\Desktops; tools/x11/x11_driver.cpp finds windows in it.
+# code: the program behaves as on Windows. Measured with Wine 8.0; Wine 10
+# makes the same desktop from the same settings, titled otherwise, and the
+# end-to-end tests pass in it. The desktop is the prefix's
+# HKCU\Software\Wine\Explorer value Desktop, with a size under
+# Explorer\Desktops; tools/x11/x11_driver.cpp finds windows in it.
 wine_desktop() {
     local size=$1 log=$2
     local boot=()

@@ -216,14 +216,15 @@ static bool launchWords(Child& child, const std::vector<std::string>& words,
 // takes the menu's clicks as if it lay elsewhere (measured with freeglut's
 // menu under Wine 8: a click on "Quit" toggled lighting, one on "Toggle
 // Lighting" did nothing); in a desktop the program behaves as on Windows.
-// There, as measured on Wine 8:
+// There, as measured on Wine 8, and as the end-to-end tests and the hands
+// find on Wine 10 too:
 // - top-level windows, pop-ups (the menu) among them, are children of the
-//   desktop's own X window, titled "NAME - Wine desktop", not of the root,
-//   and none is override-redirect;
+//   desktop's own X window, not of the root, and every one of them is
+//   override-redirect, the program's own window too;
 // - Wine draws each window's frame and title bar itself, in the window's X
 //   window. The program draws into a child X window that Wine makes for GL:
 //   that is what the driver calls the window. A message box has no such
-//   child; its body lies inside a 3-pixel frame under an 18-pixel caption;
+//   child; its body lies inside a 3-pixel frame under its caption;
 // - until the program's first frame, the window shows the desktop's own
 //   colour where a bare X server shows black, and a picture of it would pass
 //   for the cube; so a window counts as found once it shows something else;
@@ -257,13 +258,18 @@ static bool inWineDesktop()
     return wine;
 }
 
-static const int wineBoxFrame = 3, wineBoxCaption = 18;
-// Points of the title bar: its middle row; the end of the window's icon,
-// which opens the system menu; and a point well short of the minimize,
-// maximize and close buttons of even the narrowest window the driver makes
-// (128 pixels, frame and all, whose buttons start at 74), measured from the
-// left edge, which stays put while the window is sized by its corner.
-static const int wineTitleBarMiddle = 12, wineTitleBarIcon = 24, wineTitleBarGrip = 56;
+// A message box's frame, the same on Wine 8 and 10. Its caption below is
+// not: Wine 10 draws every caption 7 pixels taller than Wine 8 (a box's 25
+// rows against 18; the program's window draws at 4, 30 of its frame against
+// 4, 23), so the driver reads each caption's height from the window at hand.
+static const int wineBoxFrame = 3;
+// A point of the title bar, from its left edge, which stays put while the
+// window is sized by its corner, well short of the minimize, maximize and
+// close buttons of even the narrowest window the driver makes (128 pixels,
+// frame and all, whose buttons start at 72), and beyond the system menu's
+// box (see titleBar): the same on Wine 8 and 10. And how far clear of that
+// box a click closes the menu.
+static const int wineTitleBarGrip = 56, wineTitleBarClear = 4;
 static const Timeout wineServerTimeout = std::chrono::seconds(30);
 // How long Wine may take to carry out a drag; a drag it refuses leaves the
 // window where it was, which the caller sees.
@@ -292,20 +298,32 @@ static Window parentOf(Display* display, Window window)
     return parent;
 }
 
+// Whether the window's WM_CLASS names this class.
+static bool hasClass(Display* display, Window window, const char* name)
+{
+    XClassHint hint = {};
+    if (!XGetClassHint(display, window, &hint))
+        return false;
+    const bool same = hint.res_class && std::strcmp(hint.res_class, name) == 0;
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return same;
+}
+
 // What top-level windows are children of: the root, or the Wine desktop's
-// window, once it is there.
+// window, once it is there. That is the root's child of class explorer.exe,
+// the Wine program that keeps the desktop; its title changed with Wine's
+// version ("Default - Wine desktop" on Wine 8, "Wine Desktop" on Wine 10),
+// its class did not.
 static Window topLevelParent(Display* display)
 {
     if (!inWineDesktop())
         return DefaultRootWindow(display);
-    static const std::string desktopTitle = " - Wine desktop";
-    for (Window window : childrenOf(display, DefaultRootWindow(display))) {
-        const std::string title = windowTitle(display, window);
-        if (title.size() > desktopTitle.size() &&
-            title.compare(title.size() - desktopTitle.size(), desktopTitle.size(), desktopTitle) ==
-                0)
+    for (Window window : childrenOf(display, DefaultRootWindow(display)))
+        if (hasClass(display, window, "explorer.exe"))
             return window;
-    }
     return 0;
 }
 
@@ -332,6 +350,31 @@ static Window frameOf(Display* display, Window window)
     const Window desktop = topLevelParent(display);
     const Window parent = parentOf(display, window);
     return parent && parent != desktop ? parent : window;
+}
+
+// Where the title bar of a window the driver handed out lies on the root:
+// the row through its middle, and the right end of the system menu's box at
+// its left, which a click opens the system menu in. The caption lies between
+// the frame's edge, as thick above as at the side, and the top of what the
+// program draws; the box is as wide as the caption is tall, less a pixel
+// (measured from the frame's left: on Wine 8, caption 19, a click at x 21
+// opened the system menu and one at 22 did not; on Wine 10, caption 26, at
+// 28 and 29). So a click at x 24, beyond the box on Wine 8, opened the
+// system menu on Wine 10 (traced: WM_SYSCOMMAND SC_MOUSEMENU), which held
+// the program in its loop, the cube still, and took the next click on the
+// window for its own.
+struct TitleBar {
+    int middle, iconEnd;
+};
+
+static std::optional<TitleBar> titleBar(Display* display, Window window)
+{
+    const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
+    const std::optional<Geometry> drawn = windowGeometry(display, window);
+    if (!frame || !drawn)
+        return std::nullopt;
+    const int edge = drawn->x - frame->x, caption = drawn->y - frame->y - edge;
+    return TitleBar{frame->y + edge + caption / 2, frame->x + edge + caption};
 }
 
 // Windows takes two presses within 500 ms and a few pixels of each other for
@@ -383,12 +426,33 @@ static void settle(Display* display, Window frame)
         wineDragTimeout);
 }
 
-static void drag(Display* display, int fromX, int fromY, int toX, int toY)
+// Drags part of a window's frame with button 1 by (dx, dy), through a point
+// halfway, and sends each event only once the window has followed the last
+// as followed says, then lets go once it has settled, as a person's hand
+// does. Wine's desktop places a pointer event by where the X server says it
+// lay in the X window it happened in, and by where Wine has put that window
+// since: an event that XTest sends at once after a motion can reach Wine
+// after it has moved the window for that motion, and is then read shifted
+// by as much as the window moved, and Wine moves the window there, stopped
+// only by the desktop's edge. Traced with WINEDEBUG=+win under Wine 8, hands
+// soak seed 1 at 188 s: a drag of the title bar from 438, 13 to 56, 264
+// moved the frame from 382, 0 to 0, 251 and, 1 ms later, with no motion in
+// between, to -56, 466, below the screen. With only the release held back,
+// a drag from 56, 232 by 0, -165 still went wrong: the halfway point put
+// the frame at 0, 136, and the end, 152 pixels above the frame's old top,
+// was read as 152 above its new one, which put the frame at 0, -13 until
+// the release, sent 2 s later, put it at 0, 54 as asked.
+static void drag(Display* display, Window frame, int fromX, int fromY, int dx, int dy,
+                 const std::function<bool(int, int)>& followed)
 {
     movePointer(display, fromX, fromY);
     pressButton(display, 1);
-    movePointer(display, (fromX + toX) / 2, (fromY + toY) / 2);
-    movePointer(display, toX, toY);
+    for (const std::pair<int, int>& step :
+         {std::make_pair(dx / 2, dy / 2), std::make_pair(dx, dy)}) {
+        movePointer(display, fromX + step.first, fromY + step.second);
+        waitUntil([&] { return followed(step.first, step.second); }, wineDragTimeout);
+    }
+    settle(display, frame);
     releaseButton(display, 1);
 }
 
@@ -634,8 +698,9 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
                 timeout))
             return std::nullopt;
         const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, *found));
-        if (frame) {
-            movePointer(display, frame->x + frame->width / 2, frame->y + wineTitleBarMiddle);
+        const std::optional<TitleBar> bar = titleBar(display, *found);
+        if (frame && bar) {
+            movePointer(display, frame->x + frame->width / 2, bar->middle);
             pressButton(display, 1);
             releaseButton(display, 1);
         }
@@ -780,19 +845,33 @@ void sendDeleteWindow(Display* display, Window window)
     XSync(display, False);
 }
 
+// The rows of a box's caption: those under the frame that keep the colour
+// of its first row at its left edge, where no text or button lies.
+static int captionRows(const Image& box)
+{
+    const auto at = [&](int y) {
+        return box.pixels[static_cast<size_t>(y) * box.width + wineBoxFrame];
+    };
+    int rows = 0;
+    while (wineBoxFrame + rows < box.height && at(wineBoxFrame + rows) == at(wineBoxFrame))
+        ++rows;
+    return rows;
+}
+
 Image boxShot(Display* display, Window box)
 {
     const Image whole = screenshot(display, box);
-    if (!inWineDesktop() || whole.width <= 2 * wineBoxFrame ||
-        whole.height <= 2 * wineBoxFrame + wineBoxCaption)
+    if (!inWineDesktop() || whole.width <= 2 * wineBoxFrame || whole.height <= 2 * wineBoxFrame)
+        return whole;
+    const int caption = captionRows(whole);
+    if (whole.height <= 2 * wineBoxFrame + caption)
         return whole;
     Image body;
     body.width = whole.width - 2 * wineBoxFrame;
-    body.height = whole.height - 2 * wineBoxFrame - wineBoxCaption;
+    body.height = whole.height - 2 * wineBoxFrame - caption;
     for (int y = 0; y < body.height; ++y) {
         const auto row = whole.pixels.begin() +
-                         static_cast<long>(y + wineBoxFrame + wineBoxCaption) * whole.width +
-                         wineBoxFrame;
+                         static_cast<long>(y + wineBoxFrame + caption) * whole.width + wineBoxFrame;
         body.pixels.insert(body.pixels.end(), row, row + body.width);
     }
     return body;
@@ -839,15 +918,12 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
         if (!now || !outer || (now->width == newWidth && now->height == newHeight))
             return;
         const int cornerX = outer->x + outer->width - 1, cornerY = outer->y + outer->height - 1;
-        drag(display, cornerX, cornerY, cornerX + newWidth - now->width,
-             cornerY + newHeight - now->height);
-        waitUntil(
-            [&] {
-                const std::optional<Geometry> sized = windowGeometry(display, window);
-                return sized && sized->width == newWidth && sized->height == newHeight;
-            },
-            wineDragTimeout);
-        settle(display, frameWindow);
+        drag(display, frameWindow, cornerX, cornerY, newWidth - now->width, newHeight - now->height,
+             [&](int byX, int byY) {
+                 const std::optional<Geometry> sized = windowGeometry(display, window);
+                 return sized && sized->width == now->width + byX &&
+                        sized->height == now->height + byY;
+             });
     };
     size(std::min(width, drawn->width), std::min(height, drawn->height));
     const std::optional<Geometry> shrunk = windowGeometry(display, window);
@@ -856,15 +932,14 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
         return;
     const int dx = x - shrunk->x, dy = y - shrunk->y;
     if (dx != 0 || dy != 0) {
-        const int grabX = outer->x + wineTitleBarGrip, grabY = outer->y + wineTitleBarMiddle;
-        drag(display, grabX, grabY, grabX + dx, grabY + dy);
-        waitUntil(
-            [&] {
-                const std::optional<Geometry> moved = windowGeometry(display, window);
-                return moved && moved->x == x && moved->y == y;
-            },
-            wineDragTimeout);
-        settle(display, frameWindow);
+        const std::optional<TitleBar> bar = titleBar(display, window);
+        if (!bar)
+            return;
+        const int grabX = outer->x + wineTitleBarGrip;
+        drag(display, frameWindow, grabX, bar->middle, dx, dy, [&](int byX, int byY) {
+            const std::optional<Geometry> moved = windowGeometry(display, window);
+            return moved && moved->x == shrunk->x + byX && moved->y == shrunk->y + byY;
+        });
     }
     size(width, height);
 }
@@ -875,12 +950,13 @@ std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geom
     if (!inWineDesktop())
         return {x, y};
     const std::optional<Geometry> frame = windowGeometry(display, frameOf(display, window));
-    if (!frame)
+    const std::optional<TitleBar> bar = titleBar(display, window);
+    if (!frame || !bar)
         return {x, y};
-    // Between the window's icon, which opens the system menu, and the
-    // minimize, maximize and close buttons on the title bar's right half.
-    const int titleY = frame->y + wineTitleBarMiddle;
-    const int from = frame->x + wineTitleBarIcon, to = frame->x + wineTitleBarGrip;
+    // Between the system menu's box and the minimize, maximize and close
+    // buttons on the title bar's right half.
+    const int titleY = bar->middle;
+    const int from = bar->iconEnd + wineTitleBarClear, to = frame->x + wineTitleBarGrip;
     for (int step = 0; step <= 4; ++step) {
         const int titleX = from + (to - from) * step / 4;
         const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
