@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The native stage of the tests: builds the whole tree for this machine with
 # warnings as errors into build/, says which kind of GL context the pixel
-# tests draw on here, and runs every unit, pixel and end-to-end test. Run
-# it, or source it from scripts/test; the other release's stage runs it in
-# its root.
+# tests draw on here, and runs every unit, pixel and end-to-end test.
+# scripts/test --stage native runs it alone, and the other release's stage
+# runs it in that release's root.
 
-# A subshell, so that a script sourcing this one keeps its own directory,
-# shell options and exit trap.
+# A function of its own, for its local variables and its exit trap.
 nativeStage() (
-    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
         "${TEST_PROGRAMS[@]}"
 
@@ -20,8 +19,4 @@ nativeStage() (
     (cd build && ctest --output-on-failure -j"$jobs")
 )
 
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    nativeStage
-else
-    nativeStage || return
-fi
+nativeStage

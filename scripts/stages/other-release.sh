@@ -5,13 +5,13 @@
 # and end-to-end test (the native stage, run there); then it installs the
 # package built on this machine into a fresh root of that release, runs it
 # from PATH and purges it. The roots stay in build/debian-root/, beside the
-# package stage's, for the next run. Run it, or source it from scripts/test.
+# package stage's, for the next run. scripts/test --stage other-release runs
+# it alone.
 
-# A subshell, so that a script sourcing this one keeps its own directory,
-# shell options and exit trap.
+# A function of its own, for its local variables and its exit trap.
 otherReleaseStage() (
-    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-    source "$(dirname "${BASH_SOURCE[0]}")/debian-root.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"
     local started=$SECONDS
     fail() {
         echo "other release's stage FAILED: $*" >&2
@@ -50,7 +50,7 @@ otherReleaseStage() (
     # /proc, through which the program and the tests find their own folders.
     as_root mount -t proc proc "$root/proc"
     echo "other release's stage: the native stage in a $name root"
-    in_root "$root" bash -c 'cd /root/tree && bash scripts/lib/native-stage.sh' ||
+    in_root "$root" bash -c 'cd /root/tree && scripts/test --stage native' ||
         fail "building and testing the tree on $name"
     unmount_root "$root"
 
@@ -70,8 +70,4 @@ otherReleaseStage() (
     echo "other release's stage passed in $((SECONDS - started)) s"
 )
 
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    otherReleaseStage
-else
-    otherReleaseStage || return
-fi
+otherReleaseStage

@@ -1,6 +1,6 @@
 # The sanitizer stage of scripts/test: the whole test suite built in build-asan/
 # with ASan and UBSan and run; any report fails its test, and so the stage.
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
 need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
     "${TEST_PROGRAMS[@]}"

@@ -1,6 +1,6 @@
 # The memcheck stage of scripts/test: the reader's and texture stage's tests,
 # then the fuzzer's inputs, under valgrind; any error outside Mesa fails it.
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
 need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" valgrind
 

@@ -2,14 +2,13 @@
 # The Windows stage of the tests: cross-builds the whole program with
 # mingw-w64 into build-windows/ (freeglut too, from Debian's source), runs
 # the Windows tests under Wine, then drives texture-mapping.exe with the
-# end-to-end suite and two and a half minutes of the hands soak, all on Xvfb in a Wine
-# desktop. Run it, or source it from scripts/test; either way it fails, and
-# says why, when anything is missing.
+# end-to-end suite, two and a half minutes of the hands soak, the zip and
+# the installer, all on Xvfb in a Wine desktop. scripts/test --stage windows
+# runs it alone; it fails, and says why, when anything is missing.
 
-# A subshell, so that a script sourcing this one keeps its own directory,
-# shell options and exit trap.
+# A function of its own, for its local variables and its exit trap.
 windowsStage() (
-    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     local started=$SECONDS
     local buildDir=build-windows
 
@@ -28,7 +27,7 @@ windowsStage() (
         fi
     done
 
-    source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine.sh"
     wine_environment "$buildDir"
 
     XVFB_PID=
@@ -56,7 +55,7 @@ windowsStage() (
     local jobs
     jobs=$(nproc)
     [ "$jobs" -gt 4 ] && jobs=4
-    source "$(dirname "${BASH_SOURCE[0]}")/windows-build.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/windows-build.sh"
     windows_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON || {
         echo "Windows stage FAILED: configuring the cross-build" >&2
         exit 1
@@ -131,8 +130,4 @@ windowsStage() (
     echo "Windows stage passed in $((SECONDS - started)) s"
 )
 
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    windowsStage
-else
-    windowsStage || return
-fi
+windowsStage

@@ -5,14 +5,13 @@
 # command from PATH there on a virtual X server, with its bitmap and without,
 # then purges it and looks for anything of it left (scripts/lib/
 # debian-root.sh). The ARM packages are checked by their contents; their
-# programs are the ones the ARM stage tests under qemu. Run it, or source it
-# from scripts/test.
+# programs are the ones the ARM stage tests under qemu. scripts/test --stage
+# package runs it alone.
 
-# A subshell, so that a script sourcing this one keeps its own directory,
-# shell options and exit trap.
+# A function of its own, for its local variables and its exit trap.
 packageStage() (
-    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-    source "$(dirname "${BASH_SOURCE[0]}")/debian-root.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"
     local started=$SECONDS
     fail() {
         echo "package stage FAILED: $*" >&2
@@ -74,8 +73,4 @@ packageStage() (
     echo "package stage passed in $((SECONDS - started)) s"
 )
 
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    packageStage
-else
-    packageStage || return
-fi
+packageStage

@@ -4,13 +4,12 @@
 # libraries into build-arm64/ and build-armhf/, and runs every test of each
 # under qemu-user. On an ARM machine, scripts/test's own build is already the
 # native run of that architecture, with no emulator, so only the other one is
-# cross-built here. Run it, or source it from scripts/test; either way it
-# fails, and says why, when anything is missing.
+# cross-built here. scripts/test --stage arm runs it alone; it fails, and
+# says why, when anything is missing.
 
-# A subshell, so that a script sourcing this one keeps its own directory,
-# shell options and exit trap.
+# A function of its own, for its local variables and its exit trap.
 armStage() (
-    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     local started=$SECONDS
 
     # Each architecture's qemu-user emulator; its GNU triplet is common.sh's.
@@ -90,8 +89,4 @@ armStage() (
     echo "ARM stage passed in $((SECONDS - started)) s"
 )
 
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    armStage
-else
-    armStage || return
-fi
+armStage
