@@ -50,7 +50,7 @@ need_packages() {
     # Lists a day old may still name a package Debian has since replaced,
     # whose download then fails: once more with today's lists.
     installMissing || { updateLists && installMissing; } || {
-        echo "Could not install ${missing[*]} from this machine's apt sources" >&2
+        echo "Could not install ${missing[*]}: check this machine's apt sources and network" >&2
         return 1
     }
 }
