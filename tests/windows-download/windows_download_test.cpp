@@ -9,6 +9,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,32 @@ std::string readFile(const fs::path& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The path a shell link points at: the local base path of its link info,
+// as the Shell Link format lays it out (a 76-byte header whose flags say
+// whether an item list and the link info follow). Empty for anything else.
+std::string shortcutTarget(const fs::path& path)
+{
+    const std::string link = readFile(path);
+    const auto u16 = [&](size_t at) {
+        return at + 2 <= link.size() ? uint32_t(uint8_t(link[at]) | uint8_t(link[at + 1]) << 8)
+                                     : 0u;
+    };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const uint32_t headerSize = 0x4c, hasItemList = 0x1, hasLinkInfo = 0x2;
+    if (u32(0) != headerSize)
+        return {};
+    const uint32_t flags = u32(0x14);
+    size_t info = headerSize;
+    if (flags & hasItemList)
+        info += 2 + u16(info);
+    if (!(flags & hasLinkInfo) || info + 20 > link.size())
+        return {};
+    const size_t basePath = info + u32(info + 16);
+    if (basePath >= link.size())
+        return {};
+    return link.substr(basePath, link.find('\0', basePath) - basePath);
 }
 
 class WindowsDownload : public ProgramTest {
@@ -240,13 +267,18 @@ protected:
         return entries;
     }
 
-    // A person opens the shortcut; Wine's start follows it to its target
-    // and waits for it.
+    // What a person's click on the shortcut starts: its target, read from
+    // the shortcut itself and started as Windows starts it. Wine's start
+    // would follow the shortcut too, but Wine 10's start /wait no longer
+    // waits for a shortcut's target (measured: it ended at once while the
+    // program ran on), so the exit code it gives is not the program's.
     void startFromShortcut()
     {
         const std::vector<fs::path> found = shortcuts();
         ASSERT_EQ(found.size(), 1u) << "no Start-menu shortcut";
-        ASSERT_NO_FATAL_FAILURE(launchProgram({"/wait", "/unix", found[0].string()}, "start"));
+        const std::string target = shortcutTarget(found[0]);
+        ASSERT_EQ(target, "C:\\Program Files\\Texture Mapping\\texture-mapping.exe");
+        ASSERT_NO_FATAL_FAILURE(launchProgram({}, target));
     }
 
     // The registry before the test, and the lines its installs added.
