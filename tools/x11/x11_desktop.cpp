@@ -46,16 +46,18 @@ static bool isWinesLauncher(const std::string& name)
     return false;
 }
 
+const Desktop& desktopFor(const std::vector<std::string>& launcher)
+{
+    if (launcher.empty())
+        return xDesktop;
+    const bool wine = isWinesLauncher(baseName(launcher.front())) ||
+                      isWinesLauncher(baseName(resolvedProgram(launcher.front())));
+    return wine ? wineDesktop : xDesktop;
+}
+
 const Desktop& desktop()
 {
-    static const Desktop& chosen = []() -> const Desktop& {
-        const std::vector<std::string> words = launcherWords();
-        if (words.empty())
-            return xDesktop;
-        const bool wine = isWinesLauncher(baseName(words.front())) ||
-                          isWinesLauncher(baseName(resolvedProgram(words.front())));
-        return wine ? wineDesktop : xDesktop;
-    }();
+    static const Desktop& chosen = desktopFor(launcherWords());
     return chosen;
 }
 

@@ -4,10 +4,10 @@
 
 #include "tools/x11/x11_driver.h"
 
-#include <X11/Xlib.h>
-
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 // Every way in which the programs' windows differ from one desktop to the
 // other; the driver's own calls go through it and never ask which it is.
@@ -40,4 +40,8 @@ struct Desktop {
 
 extern const Desktop xDesktop, wineDesktop;
 
+// The desktop of programs started through the launcher's words: Wine's when
+// the first word, looked up in PATH, is Wine's launcher or leads to it.
+const Desktop& desktopFor(const std::vector<std::string>& launcher);
+// The desktop of the programs the driver starts, chosen once.
 const Desktop& desktop();

@@ -2,6 +2,8 @@
 // program's own X window is the window, and the driver moves it and sizes it.
 #include "tools/x11/x11_desktop.h"
 
+#include <X11/Xlib.h>
+
 static Window rootOf(Display* display)
 {
     return DefaultRootWindow(display);
