@@ -54,18 +54,18 @@ static std::optional<Geometry> theScreen(Display* display, Window)
 // freeglut draws the entry under the pointer brighter than the rest, and
 // unlights it when the pointer leaves the menu.
 const Desktop xDesktop = {
-    .topLevelParent = rootOf,
-    .drawnPart = itself,
-    .frameOf = itself,
-    .everyTopLevelIsPopUp = false,
-    .beforeLaunch = nothingBeforeLaunch,
-    .beforePress = nothingBeforePress,
-    .windowReady = readyOnceMapped,
-    .boxShot = wholeWindow,
-    .placeWindow = moveAndSize,
-    .menuClosingPoint = wherever,
-    .menuUnlightsWhenPointerLeaves = true,
-    .litMenuEntryIsBrighter = true,
-    .dragReach = theScreen,
-    .windowsCanBeUnmapped = true,
+    rootOf,              // topLevelParent
+    itself,              // drawnPart
+    itself,              // frameOf
+    false,               // everyTopLevelIsPopUp
+    nothingBeforeLaunch, // beforeLaunch
+    nothingBeforePress,  // beforePress
+    readyOnceMapped,     // windowReady
+    wholeWindow,         // boxShot
+    moveAndSize,         // placeWindow
+    wherever,            // menuClosingPoint
+    true,                // menuUnlightsWhenPointerLeaves
+    true,                // litMenuEntryIsBrighter
+    theScreen,           // dragReach
+    true,                // windowsCanBeUnmapped
 };
