@@ -1,6 +1,7 @@
 # Shared by the scripts that build the Windows program: its icon is drawn by
 # the frame renderer, a Linux program, which a native build beside the
-# cross-build provides. Source it after common.sh and wine.sh.
+# cross-build provides; the same native build drives the program under Wine.
+# Source it after common.sh and wine.sh.
 
 # windows_configure BUILD [cmake option...]: builds the frame renderer in
 # BUILD/native, which the Windows stage's end-to-end build shares, then
@@ -24,4 +25,16 @@ windows_configure() {
         echo "building freeglut or configuring the cross-build failed" >&2
         return 1
     }
+}
+
+# windows_driver_configure BUILD [cmake option...]: configures BUILD/native,
+# the native build beside the cross-build, for its tests and their driver to
+# drive BUILD/texture-mapping.exe, started through wine and so in the Wine
+# desktop (tools/x11/wine_desktop.cpp).
+windows_driver_configure() {
+    local build=$1
+    shift
+    configure "$build/native" -DCMAKE_BUILD_TYPE=Release \
+        -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$build/texture-mapping.exe" \
+        -DTEXTURE_MAPPING_PROGRAM_LAUNCHER=wine "$@"
 }

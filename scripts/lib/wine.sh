@@ -35,7 +35,7 @@ wine_environment() {
 # makes the same desktop from the same settings, titled otherwise, and the
 # end-to-end tests pass in it. The desktop is the prefix's
 # HKCU\Software\Wine\Explorer value Desktop, with a size under
-# Explorer\Desktops; tools/x11/x11_driver.cpp finds windows in it.
+# Explorer\Desktops; tools/x11/wine_desktop.cpp finds windows in it.
 wine_desktop() {
     local size=$1 log=$2
     local boot=()

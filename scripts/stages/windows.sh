@@ -80,9 +80,8 @@ windowsStage() (
     # ended, which the one kept running for ctest never would.
     wineserver -k 2>/dev/null || true
     local nativeDir=$buildDir/native
-    configure "$nativeDir" -DCMAKE_BUILD_TYPE=Release -DTEXTURE_MAPPING_WERROR=ON \
-        -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$buildDir/texture-mapping.exe" \
-        -DTEXTURE_MAPPING_PROGRAM_LAUNCHER=wine >"$nativeDir.configure.log" 2>&1 &&
+    windows_driver_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON \
+        >"$nativeDir.configure.log" 2>&1 &&
         cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands windows-download-tests \
             >"$nativeDir.build.log" 2>&1 || {
         cat "$nativeDir.configure.log" "$nativeDir.build.log" >&2

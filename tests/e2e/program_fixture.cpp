@@ -2,6 +2,7 @@
 // a failing test shows what the program printed.
 #include "tests/e2e/program_fixture.h"
 
+#include "tests/e2e/cube_shots.h"
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/picture.h"
 
@@ -94,31 +95,12 @@ Image ProgramTest::windowShot()
 
 Image ProgramTest::cubeShot()
 {
-    Image image;
-    waitUntil(
-        [&] {
-            image = windowShot();
-            return !foregroundPixels(image).empty();
-        },
-        windowTimeout);
-    return image;
+    return ::cubeShot(display, window, windowTimeout);
 }
 
 bool ProgramTest::keepsDrawing()
 {
-    Image last = cubeShot();
-    for (int frame = 0; frame < 3; ++frame) {
-        Image next;
-        if (!waitUntil(
-                [&] {
-                    next = windowShot();
-                    return !next.pixels.empty() && next != last;
-                },
-                windowTimeout))
-            return false;
-        last = next;
-    }
-    return true;
+    return ::keepsDrawing(display, window, windowTimeout);
 }
 
 void ProgramTest::movePointerIntoWindow(int x, int y)

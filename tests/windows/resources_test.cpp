@@ -436,7 +436,8 @@ static void windowShowsIconInTitleBar()
     CloseHandle(process.hProcess);
 }
 
-// The names are those ctest runs one by one (see CMakeLists.txt).
+// ctest runs each case alone, by its name here: CMakeLists.txt reads them
+// from this table.
 static const TestCase testCases[] = {
     {"program-icon-sizes", iconGroupHasWindowsSizes},
     {"program-version-details", versionDetailsNameTheProduct},

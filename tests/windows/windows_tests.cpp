@@ -564,7 +564,8 @@ static void secondCopyOfTheProgram()
     closeRealProgram(running, first);
 }
 
-// The names are those ctest runs one by one (see CMakeLists.txt).
+// ctest runs each case alone, by its name here: CMakeLists.txt reads them
+// from this table.
 static const TestCase testCases[] = {
     {"empty-command-line", emptyCommandLine},
     {"command-line-kept-whole", commandLineKeptWhole},

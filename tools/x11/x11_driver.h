@@ -74,7 +74,7 @@ std::string childOutput(const Child& child);
 
 // Programs' top-level windows: the root's own children, or under a window
 // manager, the windows inside the frames it gives them (under Wine, see
-// x11_driver.cpp). _NET_WM_NAME is preferred to WM_NAME, as a window manager
+// wine_desktop.cpp). _NET_WM_NAME is preferred to WM_NAME, as a window manager
 // would.
 std::string windowTitle(Display* display, Window window);
 std::vector<Window> mappedTopLevelWindows(Display* display, const std::string& title);

@@ -1,0 +1,34 @@
+// The cube's screenshots over time: the fixture's, and the final check of
+// the scripts that run the program for long (tests/e2e/turns_and_ends.cpp).
+#include "tests/e2e/cube_shots.h"
+
+#include "tests/e2e/picture.h"
+
+Image cubeShot(Display* display, Window window, Timeout timeout)
+{
+    Image image;
+    waitUntil(
+        [&] {
+            image = screenshot(display, window);
+            return !foregroundPixels(image).empty();
+        },
+        timeout);
+    return image;
+}
+
+bool keepsDrawing(Display* display, Window window, Timeout timeout)
+{
+    Image last = cubeShot(display, window, timeout);
+    for (int frame = 0; frame < 3; ++frame) {
+        Image next;
+        if (!waitUntil(
+                [&] {
+                    next = screenshot(display, window);
+                    return !next.pixels.empty() && next != last;
+                },
+                timeout))
+            return false;
+        last = next;
+    }
+    return true;
+}

@@ -1,0 +1,98 @@
+// Which desktop the driven programs run in, chosen once from what the
+// launcher is, and the driver's calls that differ from one to the other.
+#include "tools/x11/x11_desktop.h"
+#include "tools/x11/x11_parts.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+
+// The file a command's name runs, looked up in PATH as exec does, with its
+// links followed; empty if there is none.
+static std::string resolvedProgram(const std::string& name)
+{
+    std::vector<std::string> candidates;
+    if (name.find('/') != std::string::npos) {
+        candidates.push_back(name);
+    } else {
+        const char* path = std::getenv("PATH");
+        std::istringstream folders(path ? path : "");
+        for (std::string folder; std::getline(folders, folder, ':');)
+            candidates.push_back((folder.empty() ? "." : folder) + "/" + name);
+    }
+    for (const std::string& candidate : candidates) {
+        char resolved[PATH_MAX];
+        if (access(candidate.c_str(), X_OK) == 0 && realpath(candidate.c_str(), resolved))
+            return resolved;
+    }
+    return {};
+}
+
+static std::string baseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// Wine's launcher is named wine, or wine64; Debian's /usr/bin/wine leads
+// through its alternatives to wine-stable (or wine-development), which start
+// Wine's own wine.
+static bool isWinesLauncher(const std::string& name)
+{
+    for (const char* launcher : {"wine", "wine64", "wine-stable", "wine-development"})
+        if (name == launcher)
+            return true;
+    return false;
+}
+
+const Desktop& desktopFor(const std::vector<std::string>& launcher)
+{
+    if (launcher.empty())
+        return xDesktop;
+    const bool wine = isWinesLauncher(baseName(launcher.front())) ||
+                      isWinesLauncher(baseName(resolvedProgram(launcher.front())));
+    return wine ? wineDesktop : xDesktop;
+}
+
+const Desktop& desktop()
+{
+    static const Desktop& chosen = desktopFor(launcherWords());
+    return chosen;
+}
+
+Image boxShot(Display* display, Window box)
+{
+    return desktop().boxShot(display, box);
+}
+
+void placeWindow(Display* display, Window window, int x, int y, int width, int height)
+{
+    desktop().placeWindow(display, window, x, y, width, height);
+}
+
+std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
+                                     int y)
+{
+    return desktop().menuClosingPoint(display, window, menu, x, y);
+}
+
+bool menuUnlightsWhenPointerLeaves()
+{
+    return desktop().menuUnlightsWhenPointerLeaves;
+}
+
+bool litMenuEntryIsBrighter()
+{
+    return desktop().litMenuEntryIsBrighter;
+}
+
+std::optional<Geometry> dragReach(Display* display, Window window)
+{
+    return desktop().dragReach(display, window);
+}
+
+bool windowsCanBeUnmapped()
+{
+    return desktop().windowsCanBeUnmapped;
+}

@@ -1,0 +1,35 @@
+// What the driver's own files share and its callers need not see: starting
+// processes, and walking the window tree.
+#pragma once
+
+#include "tools/x11/x11_driver.h"
+
+#include <X11/Xlib.h>
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Runs words[0], looked up in PATH, with the environment variables (each
+// NAME=value) alone; see x11_processes.cpp.
+pid_t spawn(std::vector<std::string> words, std::vector<std::string> variables,
+            const std::string& output, int closeFd, int deathSignal);
+// This process's environment with variables (each NAME=value) set in it, in
+// place of any of the same name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& variables);
+// Ends the process with SIGTERM, or SIGKILL if it lingers, and reaps it.
+void endProcess(pid_t pid);
+// The words put before each program the driver starts: the build's
+// emulator or Wine's launcher, or none.
+std::vector<std::string> launcherWords();
+
+std::vector<Window> childrenOf(Display* display, Window parent);
+Window parentOf(Display* display, Window window);
+// Whether the window's WM_CLASS names this class.
+bool hasClass(Display* display, Window window, const char* name);
+// The children of what top-level windows are children of on this desktop.
+std::vector<Window> topLevelChildren(Display* display);
+// The window a window manager manages inside the frame it gave it, if the
+// top-level window is such a frame.
+std::optional<Window> managedWindowIn(Display* display, Window window, Atom wmState);

@@ -1,0 +1,71 @@
+// The programs' desktop on an X server, bare or with a window manager: the
+// program's own X window is the window, and the driver moves it and sizes it.
+#include "tools/x11/x11_desktop.h"
+
+#include <X11/Xlib.h>
+
+static Window rootOf(Display* display)
+{
+    return DefaultRootWindow(display);
+}
+
+static Window itself(Display*, Window window)
+{
+    return window;
+}
+
+static bool nothingBeforeLaunch()
+{
+    return true;
+}
+
+static void nothingBeforePress(Display*) {}
+
+static bool readyOnceMapped(Display*, Window, Timeout)
+{
+    return true;
+}
+
+static Image wholeWindow(Display* display, Window box)
+{
+    return screenshot(display, box);
+}
+
+static void moveAndSize(Display* display, Window window, int x, int y, int width, int height)
+{
+    XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(display, False);
+}
+
+// freeglut on X closes its menu at a click anywhere off it, its border too.
+static std::pair<int, int> wherever(Display*, Window, const Geometry&, int x, int y)
+{
+    return {x, y};
+}
+
+// freeglut on X holds the pointer while the menu is open and hears it
+// anywhere.
+static std::optional<Geometry> theScreen(Display* display, Window)
+{
+    return windowGeometry(display, rootWindow(display));
+}
+
+// freeglut draws the entry under the pointer brighter than the rest, and
+// unlights it when the pointer leaves the menu.
+const Desktop xDesktop = {
+    rootOf,              // topLevelParent
+    itself,              // drawnPart
+    itself,              // frameOf
+    false,               // everyTopLevelIsPopUp
+    nothingBeforeLaunch, // beforeLaunch
+    nothingBeforePress,  // beforePress
+    readyOnceMapped,     // windowReady
+    wholeWindow,         // boxShot
+    moveAndSize,         // placeWindow
+    wherever,            // menuClosingPoint
+    true,                // menuUnlightsWhenPointerLeaves
+    true,                // litMenuEntryIsBrighter
+    theScreen,           // dragReach
+    true,                // windowsCanBeUnmapped
+};
