@@ -57,8 +57,10 @@ const Desktop& desktopFor(const std::vector<std::string>& launcher)
 
 const Desktop& desktop()
 {
-    static const Desktop& chosen = desktopFor(launcherWords());
-    return chosen;
+    // A pointer, not a reference: GCC 14 takes a reference bound to what a
+    // call given a temporary returns for one that may dangle.
+    static const Desktop* const chosen = &desktopFor(launcherWords());
+    return *chosen;
 }
 
 Image boxShot(Display* display, Window box)
