@@ -102,29 +102,26 @@ PACKAGE_STAGE_PACKAGES=(debootstrap)
 # its pkg-config and the toolchain file in cmake/.
 declare -A ARM_TRIPLETS=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 
-# start_xvfb SCREEN FOLDER: starts an Xvfb with one SCREEN (such as 640x480)
-# 24-bit screen, on a display number it picks itself so that it never takes
-# one in use, and returns once it accepts clients. Its log goes to
-# FOLDER/xvfb.log. Exports DISPLAY and sets XVFB_PID, which the caller kills
-# when done; on failure it prints the log and returns 1.
-start_xvfb() {
-    local screen=$1 folder=$2
-    rm -f "$folder/xvfb-display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$folder/xvfb-display" \
-        >"$folder/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local _
-    for _ in $(seq 100); do
-        [ -s "$folder/xvfb-display" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || break
+# start_x_server BUILD SCREEN FOLDER: starts an X server with one SCREEN (such
+# as 640x480) 24-bit screen through BUILD's start-x-server, the same server the
+# end-to-end tests start, and returns once it accepts clients. What Xvfb prints
+# goes to FOLDER/xvfb.log. Exports DISPLAY and sets X_SERVER_PID, which the
+# caller kills when done, the server with it; on failure it prints why and
+# returns 1.
+start_x_server() {
+    local build=$1 screen=$2 folder=$3
+    rm -f "$folder/x-display"
+    "$build/tools/x11/start-x-server" "$screen" "$folder/xvfb.log" >"$folder/x-display" &
+    X_SERVER_PID=$!
+    until [ -s "$folder/x-display" ]; do
+        if ! kill -0 "$X_SERVER_PID" 2>/dev/null; then
+            cat "$folder/xvfb.log" >&2 2>/dev/null
+            echo "the X server did not start" >&2
+            return 1
+        fi
         sleep 0.1
     done
-    if [ ! -s "$folder/xvfb-display" ]; then
-        cat "$folder/xvfb.log" >&2
-        echo "Xvfb did not start" >&2
-        return 1
-    fi
-    DISPLAY=":$(head -n1 "$folder/xvfb-display")"
+    DISPLAY=$(head -n1 "$folder/x-display")
     export DISPLAY
 }
 

@@ -30,27 +30,16 @@ windowsStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine.sh"
     wine_environment "$buildDir"
 
-    XVFB_PID=
+    X_SERVER_PID=
     # shellcheck disable=SC2317 # called by the trap
     cleanUp() {
         wineserver -k 2>/dev/null || true
-        if [ -n "$XVFB_PID" ]; then
-            kill "$XVFB_PID" 2>/dev/null || true
-            wait "$XVFB_PID" 2>/dev/null || true
+        if [ -n "$X_SERVER_PID" ]; then
+            kill "$X_SERVER_PID" 2>/dev/null || true
+            wait "$X_SERVER_PID" 2>/dev/null || true
         fi
     }
     trap cleanUp EXIT
-
-    start_xvfb 1024x768 "$buildDir" || {
-        echo "Windows stage FAILED: Xvfb did not start" >&2
-        exit 1
-    }
-
-    # The end-to-end tests' screen is 640x480, and so is the desktop.
-    wine_desktop 640x480 "$buildDir/wineboot.log" || {
-        echo "Windows stage FAILED: Wine could not start in $WINEPREFIX" >&2
-        exit 1
-    }
 
     local jobs
     jobs=$(nproc)
@@ -60,6 +49,19 @@ windowsStage() (
         echo "Windows stage FAILED: configuring the cross-build" >&2
         exit 1
     }
+
+    # The native build that windows_configure makes holds start-x-server.
+    start_x_server "$buildDir/native" 1024x768 "$buildDir" || {
+        echo "Windows stage FAILED: the X server did not start" >&2
+        exit 1
+    }
+
+    # The end-to-end tests' screen is 640x480, and so is the desktop.
+    wine_desktop 640x480 "$buildDir/wineboot.log" || {
+        echo "Windows stage FAILED: Wine could not start in $WINEPREFIX" >&2
+        exit 1
+    }
+
     cmake --build "$buildDir" --parallel "$jobs" >"$buildDir/build.log" 2>&1 || {
         cat "$buildDir/build.log" >&2
         echo "Windows stage FAILED: cross-building the program and its tests" >&2

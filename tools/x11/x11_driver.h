@@ -1,38 +1,18 @@
 // Drives real programs on a real X server, for the end-to-end tests and for
-// the figures of the program's windows: Xvfb on a free display, child
-// processes, top-level windows, GL visuals and synthetic input through
-// XTest, besides the screen's pixels of x11_screen.h.
+// the figures of the program's windows: child processes, top-level windows,
+// GL visuals and synthetic input through XTest, besides the X server of
+// x11_server.h and the screen's pixels of x11_screen.h.
 #pragma once
 
 #include "tools/x11/x11_screen.h"
+#include "tools/x11/x11_server.h"
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-using Timeout = std::chrono::milliseconds;
-
-// Polls condition until it holds or timeout passes; says whether it held.
-bool waitUntil(const std::function<bool()>& condition, Timeout timeout);
-
-// An Xvfb server; display is its name, such as ":3".
-struct XServer {
-    pid_t pid = -1;
-    std::string display;
-};
-
-// Starts Xvfb with one width x height screen of depth bits on a display
-// number it picks itself, and returns once it accepts clients.
-bool startXServer(XServer& server, int width, int height, int depth = 24);
-void stopXServer(XServer& server);
-
-// A display name on which no server listens.
-std::string unusedDisplay();
 
 // Opens a connection that survives errors about windows that vanish while
 // they are being looked at: the programs it drives create and destroy them at

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tools/x11/x11_driver.h"
+#include "tools/x11/x11_spawn.h"
 
 #include <X11/Xlib.h>
 
@@ -11,15 +12,6 @@
 #include <string>
 #include <vector>
 
-// Runs words[0], looked up in PATH, with the environment variables (each
-// NAME=value) alone; see x11_processes.cpp.
-pid_t spawn(std::vector<std::string> words, std::vector<std::string> variables,
-            const std::string& output, int closeFd, int deathSignal);
-// This process's environment with variables (each NAME=value) set in it, in
-// place of any of the same name.
-std::vector<std::string> environmentWith(const std::vector<std::string>& variables);
-// Ends the process with SIGTERM, or SIGKILL if it lingers, and reaps it.
-void endProcess(pid_t pid);
 // The words put before each program the driver starts: the build's
 // emulator or Wine's launcher, or none.
 std::vector<std::string> launcherWords();

@@ -1,0 +1,33 @@
+// An X server of one's own, for the end-to-end tests and, through
+// start-x-server, for the scripts that run the program on one, so that all of
+// them run it on the same kind of server. POSIX alone: a build with only the
+// program and its tools has it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+using Timeout = std::chrono::milliseconds;
+
+// Polls condition until it holds or timeout passes; says whether it held.
+bool waitUntil(const std::function<bool()>& condition, Timeout timeout);
+
+// An Xvfb server; display is its name, such as ":3".
+struct XServer {
+    pid_t pid = -1;
+    std::string display;
+};
+
+// Starts Xvfb with one width x height screen of depth bits on a display
+// number it picks itself, and returns once it accepts clients. What Xvfb
+// prints goes to logPath. It never resets, however often its last client
+// leaves, and it ends should this process end first.
+bool startXServer(XServer& server, int width, int height, int depth = 24,
+                  const std::string& logPath = "/dev/null");
+void stopXServer(XServer& server);
+
+// A display name on which no server listens.
+std::string unusedDisplay();
