@@ -12,20 +12,35 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <charconv>
 #include <cstdio>
-#include <regex>
-#include <string>
+#include <cstring>
+
+// One of a screen's sides, in pixels: a number from 1 to what an X
+// coordinate holds.
+static bool readSide(const char* first, const char* last, int& side)
+{
+    const auto [end, error] = std::from_chars(first, last, side);
+    return error == std::errc() && end == last && side >= 1 && side <= 32767;
+}
+
+// "<width>x<height>", nothing before, between or after.
+static bool readScreen(const char* text, int& width, int& height)
+{
+    const char* end = text + std::strlen(text);
+    const char* x = std::strchr(text, 'x');
+    return x && readSide(text, x, width) && readSide(x + 1, end, height);
+}
 
 int main(int argc, char** argv)
 {
-    std::smatch size;
-    const std::string screen = argc == 3 ? argv[1] : "";
-    if (!std::regex_match(screen, size, std::regex("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})"))) {
+    int width = 0, height = 0;
+    if (argc != 3 || !readScreen(argv[1], width, height)) {
         std::fprintf(stderr, "usage: %s <width>x<height> <log>\n", argv[0]);
         return 2;
     }
     XServer server;
-    if (!startXServer(server, std::stoi(size[1]), std::stoi(size[2]), 24, argv[2])) {
+    if (!startXServer(server, width, height, 24, argv[2])) {
         std::fprintf(stderr, "%s: Xvfb did not start; it printed what it could to %s\n", argv[0],
                      argv[2]);
         return 1;
