@@ -291,6 +291,19 @@ static void manifestAsksForWhatTheProgramNeeds()
     ReleaseActCtx(context);
 }
 
+// The format of a picture read as top-down rows of 32-bit BGRA.
+static BITMAPINFO topDownBgra(int width, int height)
+{
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return format;
+}
+
 // The title bar's icon, the system's small size, as drawn from the .ico file
 // itself rather than from the program: a program built without its icon
 // shows another there. Top-down rows of BGRA, with the image's own alpha.
@@ -304,13 +317,7 @@ static std::vector<DWORD> smallIconPixels(int size)
         failCheck("cannot load the icon " + show(iconPath), __FILE__, __LINE__);
         return {};
     }
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = size;
-    format.bmiHeader.biHeight = -size;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO format = topDownBgra(size, size);
     const HDC screen = GetDC(nullptr);
     CHECK_EQ(GetDIBits(screen, info.hbmColor, 0, size, pixels.data(), &format, DIB_RGB_COLORS),
              size);
@@ -326,13 +333,7 @@ static std::vector<DWORD> screenPixels(const RECT& area)
 {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO format = topDownBgra(width, height);
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
