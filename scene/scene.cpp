@@ -82,7 +82,9 @@ void reshape(int width, int height)
     glLoadIdentity();
     glViewport(0, 0, width, height);
     // A zero width gives a zero aspect, which perspective refuses, leaving
-    // the identity just loaded.
+    // the identity just loaded. A zero height is let through: the aspect is
+    // then infinite (not a number for 0 x 0), the projection degenerate, and
+    // a window with no rows shows nothing of it anyway.
     perspective(45.0f, static_cast<float>(width) / static_cast<float>(height), 1.0f, 100.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

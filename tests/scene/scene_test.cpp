@@ -1,7 +1,7 @@
 // The scene drawn by a real OpenGL ES 1.1 implementation and read back: the
 // front face's size and place as the projection predicts, culling, the
-// corners of a turned cube where the two turns put them, and the projection a
-// zero-width window keeps.
+// corners of a turned cube where the two turns put them, the projection a
+// zero-width window keeps, and a zero-height window that leaves nothing behind.
 #include "scene/scene.h"
 
 #include "tests/support/named_case.h"
@@ -217,6 +217,20 @@ TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+TEST_F(SceneTest, ZeroHeightLeavesNothingForTheNextSize)
+{
+    setUpScene(64, 64);
+    const std::vector<Pixel> before = drawFrame();
+    reshape(64, 0);
+    reshape(0, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    reshape(64, 64);
+    EXPECT_TRUE(before == drawFrame());
 }
 
 TEST_F(SceneTest, DisplayDrawsTheSameFrameTwice)
