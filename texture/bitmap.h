@@ -7,17 +7,13 @@
 #include <cstdint>
 
 #ifdef _WIN32
-// Windows' own headers, which the toolkit's header brings into every file
-// that draws, already declare the BMP information header under this name,
-// with the same fields in the same 40 bytes; a second declaration would
-// clash, so on Windows the system's is the one.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+// Windows declares the BMP information header under this name, with the same
+// fields in the same 40 bytes, and the toolkit's header brings that
+// declaration into every file that draws; a second one would clash, so on
+// Windows the system's is the one. These two headers declare it, and nothing
+// of the rest of windows.h comes with them.
+#include <windef.h>
+#include <wingdi.h>
 #else
 // The BMP information header, field for field as the file stores it.
 struct BITMAPINFOHEADER {
