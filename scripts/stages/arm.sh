@@ -7,7 +7,8 @@
 # cross-built here. scripts/test --stage arm runs it alone; it fails, and
 # says why, when anything is missing.
 
-# A function of its own, for its local variables and its exit trap.
+# A function of its own, run in a subshell, so that its variables and its
+# working folder stay its own.
 armStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     local started=$SECONDS

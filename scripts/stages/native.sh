@@ -5,7 +5,8 @@
 # scripts/test --stage native runs it alone, and the other release's stage
 # runs it in that release's root.
 
-# A function of its own, for its local variables and its exit trap.
+# A function of its own, run in a subshell, so that its variables and its
+# working folder stay its own.
 nativeStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \

@@ -8,7 +8,8 @@
 # programs are the ones the ARM stage tests under qemu. scripts/test --stage
 # package runs it alone.
 
-# A function of its own, for its local variables and its exit trap.
+# A function of its own, run in a subshell, so that its variables and its
+# working folder stay its own.
 packageStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"

@@ -1,3 +1,5 @@
+// The PNG writer of the figures and the icons, over libpng's simplified
+// interface.
 #include "tools/figures/png_file.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// Headless GL contexts made with EGL on Mesa's surfaceless platform, and the
+// one choice of the kind of context the scene's pixel tests draw on.
 #include "tools/headless/headless_gles.h"
 
 #include <EGL/eglext.h>
