@@ -262,8 +262,9 @@ std::vector<fs::path> shortcuts()
 }
 
 // Wine writes its registry files out once its server has ended, which it
-// does only when no program of the prefix runs: a test ends its own first.
-// Within the time limit, so that one left running fails the test at once.
+// does only when no program of the prefix runs: a test ends its own first,
+// and waits a minute at most, so that one left running fails the test
+// rather than hang it.
 bool wineEnded()
 {
     return std::system("timeout 60 wineserver -w") == 0;
