@@ -58,7 +58,7 @@ windowsStage() (
         local shower=$!
         local mark='' since=$SECONDS latest running
         while kill -0 "$pid" 2>/dev/null; do
-            latest=$(grep -E '^\[ +(RUN|OK|FAILED) +\] ' "$log" | tail -n 1)
+            latest=$(grep -E '^\[ +(RUN|OK|FAILED) +\] ' "$log" | tail -n 1 || true)
             if [ "$latest" != "$mark" ]; then
                 mark=$latest
                 since=$SECONDS
@@ -69,7 +69,7 @@ windowsStage() (
                 kill -TERM -- -"$pid" 2>/dev/null || true
                 sleep 2
                 kill -KILL -- -"$pid" 2>/dev/null || true
-                wait "$pid" "$shower" 2>/dev/null
+                wait "$pid" "$shower" 2>/dev/null || true
                 rm -f "$log"
                 echo "Windows stage: stopped $running, which ran for more than $seconds s" >&2
                 return 124
@@ -78,7 +78,7 @@ windowsStage() (
         done
         local code=0
         wait "$pid" || code=$?
-        wait "$shower"
+        wait "$shower" || true
         rm -f "$log"
         return "$code"
     }
