@@ -3,8 +3,9 @@
 # mingw-w64 into build-windows/ (freeglut too, from Debian's source), runs
 # the Windows tests under Wine, then drives texture-mapping.exe with the
 # end-to-end suite, two and a half minutes of the hands soak, the zip and
-# the installer, all on Xvfb in a Wine desktop. scripts/test --stage windows
-# runs it alone; it fails, and says why, when anything is missing.
+# the installer, all on Xvfb in a Wine desktop, each test under a time limit.
+# scripts/test --stage windows runs it alone; it fails, and says why, when
+# anything is missing.
 
 # A function of its own, for its local variables and its exit trap.
 windowsStage() (
