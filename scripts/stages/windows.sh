@@ -3,8 +3,9 @@
 # mingw-w64 into build-windows/ (freeglut too, from Debian's source), runs
 # the Windows tests under Wine, then drives texture-mapping.exe with the
 # end-to-end suite, two and a half minutes of the hands soak, the zip and
-# the installer, all on Xvfb in a Wine desktop. scripts/test --stage windows
-# runs it alone; it fails, and says why, when anything is missing.
+# the installer, all on Xvfb in a Wine desktop, each test under a time limit.
+# scripts/test --stage windows runs it alone; it fails, and says why, when
+# anything is missing.
 
 # A function of its own, for its local variables and its exit trap.
 windowsStage() (
@@ -30,9 +31,63 @@ windowsStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine.sh"
     wine_environment "$buildDir"
 
+    # The installer's tests install into a copy of the prefix, made for
+    # their one run and removed after it, so that nothing a stopped or failed
+    # run leaves installed meets the next.
+    local installPrefix=$PWD/$buildDir/install-prefix
+    # shellcheck disable=SC2317 # called by the trap too
+    removeInstallPrefix() {
+        [ -d "$installPrefix" ] || return 0
+        WINEPREFIX=$installPrefix wineserver -k 2>/dev/null || true
+        rm -rf "$installPrefix"
+    }
+
+    # limitedRun SECONDS COMMAND...: runs a test program so that a test that
+    # hangs fails the stage within SECONDS, and is named. The program and all
+    # it starts run in a process group of their own, which is ended once a
+    # test has run for SECONDS: a GoogleTest test from its "[ RUN ]" line to
+    # its end, any other program whole. What it prints is shown as it comes,
+    # but for the lines that only say a test started or passed.
+    limitedRun() {
+        local seconds=$1
+        shift
+        local log
+        log=$(mktemp "$buildDir/test-output.XXXXXX")
+        setsid "$@" >"$log" 2>&1 &
+        local pid=$!
+        tail -n +1 -f --pid="$pid" "$log" | grep --line-buffered -v -E '^\[ +(RUN|OK) +\] ' &
+        local shower=$!
+        local mark='' since=$SECONDS latest running
+        while kill -0 "$pid" 2>/dev/null; do
+            latest=$(grep -E '^\[ +(RUN|OK|FAILED) +\] ' "$log" | tail -n 1 || true)
+            if [ "$latest" != "$mark" ]; then
+                mark=$latest
+                since=$SECONDS
+            fi
+            if [ $((SECONDS - since)) -ge "$seconds" ]; then
+                running="$*"
+                [[ $mark != "[ RUN      ] "* ]] || running=${mark#"[ RUN      ] "}
+                kill -TERM -- -"$pid" 2>/dev/null || true
+                sleep 2
+                kill -KILL -- -"$pid" 2>/dev/null || true
+                wait "$pid" "$shower" 2>/dev/null || true
+                rm -f "$log"
+                echo "Windows stage: stopped $running, which ran for more than $seconds s" >&2
+                return 124
+            fi
+            sleep 1
+        done
+        local code=0
+        wait "$pid" || code=$?
+        wait "$shower" || true
+        rm -f "$log"
+        return "$code"
+    }
+
     X_SERVER_PID=
     # shellcheck disable=SC2317 # called by the trap
     cleanUp() {
+        removeInstallPrefix
         wineserver -k 2>/dev/null || true
         if [ -n "$X_SERVER_PID" ]; then
             kill "$X_SERVER_PID" 2>/dev/null || true
@@ -96,20 +151,20 @@ windowsStage() (
     # under a window manager held back meanwhile is left out too.
     local leftOut='Sizes/GeometryOption.*:*/PlacedByOpenbox'
     leftOut+=':Startup.ShowsItsWindowWhenTheWindowManagerIsHeldBackMeanwhile'
-    if ! tests/support/finish-or-fail "$nativeDir/tests/e2e/e2e-tests" --gtest_filter="-$leftOut" \
-        --gtest_brief=1; then
+    if ! limitedRun 120 tests/support/finish-or-fail "$nativeDir/tests/e2e/e2e-tests" \
+        --gtest_filter="-$leftOut"; then
         echo "Windows stage FAILED: end-to-end tests of texture-mapping.exe under Wine" >&2
         exit 1
     fi
 
     # Two and a half minutes: under Wine the warm-up's 200 resizes, two drags
     # of the frame each, took 91 s on two cores.
-    if ! bash scripts/soak --hands --windows 150 --seed 1; then
+    if ! limitedRun 600 bash scripts/soak --hands --windows 150 --seed 1; then
         echo "Windows stage FAILED: the hands soak of texture-mapping.exe under Wine" >&2
         exit 1
     fi
 
-    if ! bash scripts/windows-zip --test; then
+    if ! limitedRun 300 bash scripts/windows-zip --test; then
         echo "Windows stage FAILED: the zip" >&2
         exit 1
     fi
@@ -119,15 +174,18 @@ windowsStage() (
     local version newer
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$buildDir/CMakeCache.txt")
     newer=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 }')
+    removeInstallPrefix
     if ! bash scripts/windows-msi || ! bash scripts/windows-msi --version "$newer" \
-        --output "$buildDir/newer" ||
-        ! tests/support/finish-or-fail "$nativeDir/tests/windows-download/windows-download-tests" \
-        --gtest_brief=1 "$buildDir/texture-mapping-$version-windows-x86_64.zip" \
-        "$buildDir/texture-mapping-$version-windows-x86_64.msi" \
-        "$buildDir/newer/texture-mapping-$newer-windows-x86_64.msi"; then
+        --output "$buildDir/newer" || ! cp -a "$WINEPREFIX" "$installPrefix" ||
+        ! WINEPREFIX=$installPrefix limitedRun 120 tests/support/finish-or-fail \
+            "$nativeDir/tests/windows-download/windows-download-tests" \
+            "$buildDir/texture-mapping-$version-windows-x86_64.zip" \
+            "$buildDir/texture-mapping-$version-windows-x86_64.msi" \
+            "$buildDir/newer/texture-mapping-$newer-windows-x86_64.msi"; then
         echo "Windows stage FAILED: the installer, or the zip in folders of several scripts" >&2
         exit 1
     fi
+    removeInstallPrefix
     echo "Windows stage passed in $((SECONDS - started)) s"
 )
 

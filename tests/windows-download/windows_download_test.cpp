@@ -5,16 +5,20 @@
 // Usage: windows-download-tests [gtest options] ZIP MSI NEWER_MSI
 // NEWER_MSI is the same program packaged with a higher version. WINEPREFIX
 // names the prefix, which the tests install into and then leave as it was.
+// The package's own tables (msitools' msiinfo) say what an install writes.
 #include "tests/e2e/program_fixture.h"
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -33,6 +37,83 @@ std::string readFile(const fs::path& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// What a command of this machine's own prints, or nullopt when it fails.
+std::optional<std::string> commandOutput(const std::string& command)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, read);
+    return pclose(pipe) == 0 ? std::optional<std::string>(output) : std::nullopt;
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// One of the package's tables, row by row, each a list of its columns:
+// msiinfo's export, whose first three lines name the columns, their types
+// and the table's keys.
+std::vector<std::vector<std::string>> packageTable(const fs::path& msi, const std::string& table)
+{
+    const std::optional<std::string> text =
+        commandOutput("msiinfo export " + quoted(msi) + " " + table);
+    std::vector<std::vector<std::string>> rows;
+    if (!text)
+        return rows;
+    std::istringstream lines(*text);
+    int header = 3;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (header > 0) {
+            --header;
+            continue;
+        }
+        std::vector<std::string> columns;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            columns.push_back(field);
+        rows.push_back(columns);
+    }
+    return rows;
+}
+
+// The package's Property table as a map.
+std::map<std::string, std::string> packageProperties(const fs::path& msi)
+{
+    std::map<std::string, std::string> properties;
+    for (const std::vector<std::string>& row : packageTable(msi, "Property"))
+        if (row.size() >= 2)
+            properties[row[0]] = row[1];
+    return properties;
+}
+
+// A GUID as Windows Installer writes it in its own keys' names: the first
+// three groups reversed, then each byte of the rest with its digits swapped.
+// {12345678-9ABC-DEF0-1234-56789ABCDEF0} is 87654321CBA90FED2143658709BADCFE.
+std::string squished(const std::string& guid)
+{
+    std::string digits;
+    for (char c : guid)
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (digits.size() != 32)
+        return {};
+    std::string out(digits.rbegin() + 24, digits.rend());
+    out.append(digits.rbegin() + 20, digits.rbegin() + 24);
+    out.append(digits.rbegin() + 16, digits.rbegin() + 20);
+    for (size_t at = 16; at < 32; at += 2) {
+        out += digits[at + 1];
+        out += digits[at];
+    }
+    return out;
 }
 
 // The path a shell link points at: the local base path of its link info,
@@ -137,6 +218,28 @@ INSTANTIATE_TEST_SUITE_P(Scripts, UnpackedZip, testing::ValuesIn(folderCases),
                              return std::string(info.param.name);
                          });
 
+// Notepad before Windows 10 1809 breaks lines only at CR LF, and shows a
+// text written otherwise as one line.
+TEST(Zip, ReadmeEndsEveryLineInCrLf)
+{
+    const std::optional<std::string> text =
+        commandOutput("unzip -p " + quoted(zipPath) + " '*/README.txt'");
+    ASSERT_TRUE(text && !text->empty()) << "no README.txt in " << zipPath;
+    ASSERT_EQ(text->back(), '\n') << "its last line has no end";
+    size_t lineStart = 0, number = 1;
+    for (size_t at = 0; at < text->size(); ++at) {
+        const char c = (*text)[at];
+        if (c == '\n' || c == '\r') {
+            ASSERT_TRUE(c == '\r' && at + 1 < text->size() && (*text)[at + 1] == '\n')
+                << "line " << number
+                << " does not end in CR LF: " << text->substr(lineStart, at - lineStart);
+            at += c == '\r';
+            lineStart = at + 1;
+            ++number;
+        }
+    }
+}
+
 const fs::path installFolder()
 {
     return prefix / "drive_c/Program Files/Texture Mapping";
@@ -158,23 +261,72 @@ std::vector<fs::path> shortcuts()
     return found;
 }
 
-// Every line of the prefix's registry files but the keys' time stamps; Wine
-// writes them out once its server has ended.
-std::set<std::string> registryLines()
+// Wine writes its registry files out once its server has ended, which it
+// does only when no program of the prefix runs: a test ends its own first,
+// and waits a minute at most, so that one left running fails the test
+// rather than hang it.
+bool wineEnded()
 {
-    std::system("wineserver -w");
-    std::set<std::string> lines;
+    return std::system("timeout 60 wineserver -w") == 0;
+}
+
+// Every value of the prefix's registry, as its key's line and its own, with
+// the keys' time stamps left out.
+std::vector<std::string> registryValues()
+{
+    std::vector<std::string> values;
     for (const char* file : {"system.reg", "user.reg"}) {
         std::istringstream text(readFile(prefix / file));
+        std::string key;
         for (std::string line; std::getline(text, line);) {
-            if (line.rfind("#time=", 0) == 0)
+            if (line.rfind("#time=", 0) == 0 || line.empty())
                 continue;
-            if (!line.empty() && line[0] == '[')
-                line = line.substr(0, line.find(']') + 1);
-            lines.insert(line);
+            if (line[0] == '[')
+                key = line.substr(0, line.find(']') + 1);
+            else if (!key.empty())
+                values.push_back(key + " " + line);
         }
     }
-    return lines;
+    return values;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What names a thing of the packages' own in the registry, lower-cased, as
+// Wine's registry files write it (every backslash doubled): their product,
+// upgrade and component codes, braced and squished, the keys their
+// Registry tables write, and the folder they install into. Whatever else
+// changes meanwhile is Wine's own doing: its display driver, for one,
+// records the screen's device while a program runs.
+std::vector<std::string> ownNames(const std::vector<fs::path>& packages)
+{
+    std::vector<std::string> codes, names = {"c:\\\\program files\\\\texture mapping"};
+    for (const fs::path& msi : packages) {
+        const std::map<std::string, std::string> properties = packageProperties(msi);
+        for (const char* code : {"ProductCode", "UpgradeCode"})
+            if (properties.count(code))
+                codes.push_back(properties.at(code));
+        for (const std::vector<std::string>& row : packageTable(msi, "Component"))
+            if (row.size() >= 2 && !row[1].empty())
+                codes.push_back(row[1]);
+        for (const std::vector<std::string>& row : packageTable(msi, "Registry"))
+            if (row.size() >= 3) {
+                std::string key;
+                for (char c : row[2])
+                    key += c == '\\' ? std::string("\\\\") : std::string(1, c);
+                names.push_back(lowerCase(key));
+            }
+    }
+    for (const std::string& code : codes) {
+        names.push_back(lowerCase(code));
+        names.push_back(lowerCase(squished(code)));
+    }
+    return names;
 }
 
 // The version a download's name carries: texture-mapping-VERSION-windows-...
@@ -187,33 +339,41 @@ std::string versionOf(const fs::path& download)
 
 class Installer : public WindowsDownload {
 protected:
-    // A copy an earlier run left installed would be upgraded, refuse a
-    // downgrade or hide what the test's own install does.
+    // A copy an earlier test left installed would be upgraded, refuse a
+    // downgrade or hide what this test's own install does.
     void SetUp() override
     {
         ProgramTest::SetUp();
         ASSERT_FALSE(fs::exists(installFolder()))
-            << "a copy is installed already, from an earlier run; remove it with wine msiexec /x";
-        before = registryLines();
+            << "a copy is installed already, from an earlier test; remove it with wine msiexec /x";
     }
 
-    // Whatever a test leaves installed goes, and with it every file,
-    // shortcut and registry value the installs brought. Windows Installer's
-    // own keys may stay, empty; values Wine rewrites each session (its
-    // display driver's date) are no install's.
+    // The program goes first, for Wine to end; then whatever the test left
+    // installed, and with it every file, shortcut and registry value of the
+    // packages'. Windows Installer's own keys may stay, empty.
     void TearDown() override
     {
+        stopChild(program);
         if (!installed.empty()) {
             EXPECT_EQ(msiexec("/x", installed, "uninstall"), 0)
                 << report("uninstall.log") << report("uninstall.msi.log");
         }
         EXPECT_FALSE(fs::exists(installFolder()));
         EXPECT_TRUE(shortcuts().empty());
-        std::string leftOver;
-        for (const std::string& line : registryLines())
-            if (installedLines.count(line) && line[0] != '[')
-                leftOver += "\n" + line;
-        EXPECT_EQ(leftOver, "") << "registry values left behind";
+        if (wineEnded()) {
+            const std::vector<std::string> names = ownNames({msiPath, newerMsiPath});
+            std::string leftOver;
+            for (const std::string& value : registryValues()) {
+                const std::string lower = lowerCase(value);
+                if (std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                        return lower.find(name) != std::string::npos;
+                    }))
+                    leftOver += "\n" + value;
+            }
+            EXPECT_EQ(leftOver, "") << "registry values left behind";
+        } else {
+            ADD_FAILURE() << "Wine did not end within a minute: a program still runs";
+        }
         ProgramTest::TearDown();
     }
 
@@ -233,9 +393,6 @@ protected:
         ASSERT_EQ(msiexec("/i", msi, "install"), 0)
             << "installing " << msi << report("install.log") << report("install.msi.log");
         installed = msi;
-        for (const std::string& line : registryLines())
-            if (!before.count(line))
-                installedLines.insert(line);
     }
 
     // The Apps entries named after the program, each as its DisplayVersion
@@ -281,25 +438,77 @@ protected:
         ASSERT_NO_FATAL_FAILURE(launchProgram({}, target));
     }
 
-    // The registry before the test, and the lines its installs added.
-    std::set<std::string> before, installedLines;
+    // What Windows Installer records of the package's product installed
+    // in the registry's HKLM, for every user, or in HKCU, for the installing
+    // user alone: its values, as reg prints them; nullopt if nothing.
+    std::optional<std::string> productRecord(const fs::path& msi, const std::string& root)
+    {
+        const std::string products = root == "HKLM"
+                                         ? "HKLM\\Software\\Classes\\Installer\\Products\\"
+                                         : "HKCU\\Software\\Microsoft\\Installer\\Products\\";
+        const std::string code = packageProperties(msi)["ProductCode"];
+        if (code.empty() || runWine("reg", {"query", products + squished(code)}, "reg.log") != 0)
+            return std::nullopt;
+        return readFile(workFolder + "/reg.log");
+    }
+
     // The package last installed, which the teardown removes.
     fs::path installed;
 };
 
+// The file a Windows path on drive C: names in the prefix; "PATH,INDEX", as
+// an Apps entry's icon may be given, names the file PATH.
+fs::path inPrefix(std::string path)
+{
+    const size_t index = path.rfind(',');
+    if (index != std::string::npos && path.find('\\', index) == std::string::npos)
+        path.erase(index);
+    if (path.size() < 3 || std::toupper(static_cast<unsigned char>(path[0])) != 'C' ||
+        path.compare(1, 2, ":\\") != 0)
+        return {};
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return prefix / "drive_c" / path.substr(3);
+}
+
+// The value that reg's line "NAME    TYPE    VALUE" gives for NAME.
+std::string entryValue(const std::string& entry, const std::string& name)
+{
+    std::istringstream lines(entry);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.rfind(name + "    ", 0) == 0) {
+            const size_t type = line.find_first_not_of(' ', name.size());
+            const size_t value = line.find("    ", type);
+            return value == std::string::npos ? "" : line.substr(value + 4);
+        }
+    }
+    return {};
+}
+
+// Windows installs a package for the installing user alone unless it sets
+// ALLUSERS; Wine puts the files under Program Files and the Apps entry under
+// HKLM either way, but records the product's scope as Windows does.
 TEST_F(Installer, InstallsForEveryUserAndItsShortcutRunsTheLitTexturedCube)
 {
+    EXPECT_EQ(packageProperties(msiPath)["ALLUSERS"], "1");
     ASSERT_NO_FATAL_FAILURE(install(msiPath));
+    const std::optional<std::string> record = productRecord(msiPath, "HKLM");
+    EXPECT_TRUE(record) << "not installed for every user";
+    EXPECT_FALSE(productRecord(msiPath, "HKCU")) << "installed for the installing user alone";
     EXPECT_TRUE(fs::is_regular_file(installFolder() / programFile));
     EXPECT_TRUE(fs::is_regular_file(installFolder() / "vemi.bmp"));
     const std::vector<std::string> entries = appsEntries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_NE(entries[0].find("DisplayVersion    REG_SZ    " + versionOf(msiPath)),
-              std::string::npos)
-        << entries[0];
-    EXPECT_NE(entries[0].find("Publisher    REG_SZ    The texture-mapping developers"),
-              std::string::npos)
-        << entries[0];
+    EXPECT_EQ(entryValue(entries[0], "DisplayVersion"), versionOf(msiPath)) << entries[0];
+    EXPECT_EQ(entryValue(entries[0], "Publisher"), "The texture-mapping developers") << entries[0];
+    // The icon Apps shows for the product is the program's own: Windows
+    // Installer keeps a copy of the file it comes from.
+    const fs::path icon = inPrefix(entryValue(record.value_or(""), "ProductIcon"));
+    ASSERT_TRUE(fs::is_regular_file(icon)) << "the product has no icon: " << record.value_or("");
+    EXPECT_TRUE(readFile(icon) == readFile(installFolder() / programFile))
+        << icon << " is not the program";
     ASSERT_NO_FATAL_FAILURE(startFromShortcut());
     expectCubeThenUpExitsWithZero();
 }
@@ -318,8 +527,7 @@ TEST_F(Installer, NewerVersionUpgradesInPlace)
     ASSERT_NO_FATAL_FAILURE(install(newerMsiPath));
     const std::vector<std::string> entries = appsEntries();
     ASSERT_EQ(entries.size(), 1u) << "the older version's entry stayed";
-    EXPECT_NE(entries[0].find("REG_SZ    " + versionOf(newerMsiPath)), std::string::npos)
-        << entries[0];
+    EXPECT_EQ(entryValue(entries[0], "DisplayVersion"), versionOf(newerMsiPath)) << entries[0];
     ASSERT_NO_FATAL_FAILURE(startFromShortcut());
     expectCubeThenUpExitsWithZero();
 }

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -110,6 +111,12 @@ static void iconGroupHasWindowsSizes()
                           : CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()),
                                                      TRUE, 0x00030000, width, height, 0);
         CHECK(icon != nullptr);
+        // The largest is stored as PNG, as Windows Vista and later read it:
+        // as a bitmap it would make the icon several times larger.
+        static const unsigned char pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (width == 256)
+            CHECK(image.size() >= sizeof pngSignature &&
+                  std::equal(pngSignature, pngSignature + sizeof pngSignature, image.begin()));
         ICONINFO info = {};
         BITMAP bitmap = {};
         if (icon && GetIconInfo(icon, &info)) {
@@ -148,17 +155,17 @@ static std::wstring fixedVersion(DWORD high, DWORD low)
            std::to_wstring(HIWORD(low)) + L"." + std::to_wstring(LOWORD(low));
 }
 
-static void versionDetailsNameTheProduct()
+// The version details of the program at path, built at version.
+static void expectVersionDetails(const std::wstring& path, const std::wstring& version)
 {
-    const DWORD size = GetFileVersionInfoSizeW(programPath.c_str(), nullptr);
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
     CHECK(size > 0);
     if (size == 0)
         return;
     std::vector<unsigned char> info(size);
-    CHECK(GetFileVersionInfoW(programPath.c_str(), 0, size, info.data()));
+    CHECK(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
 
     // The numbers Windows compares, and the text it shows, both from project().
-    const std::wstring version = widen(PROGRAM_VERSION);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     CHECK(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
@@ -192,6 +199,18 @@ static void versionDetailsNameTheProduct()
     if (copyright.rfind(L"Copyright (C) 2", 0) != 0 || copyright.size() <= holder.size() ||
         copyright.compare(copyright.size() - holder.size(), holder.size(), holder) != 0)
         failCheck("the copyright is " + show(copyright), __FILE__, __LINE__);
+}
+
+static void versionDetailsNameTheProduct()
+{
+    expectVersionDetails(programPath, widen(PROGRAM_VERSION));
+}
+
+// The same resource script built at a version whose three fields differ:
+// at 1.0.0, a field written in another's place reads the same.
+static void versionFieldsInTheirPlaces()
+{
+    expectVersionDetails(widen(ANOTHER_VERSION_PROGRAM), widen(ANOTHER_VERSION));
 }
 
 // The program's manifest as the loader takes it: an activation context made
@@ -288,6 +307,15 @@ static void manifestAsksForWhatTheProgramNeeds()
             commonControls6 = true;
     }
     CHECK(commonControls6);
+
+    // The user's own rights: a program that asks for more raises Windows'
+    // elevation prompt at every start.
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel = {};
+    CHECK(QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel,
+                       sizeof runLevel, &written));
+    CHECK_EQ(static_cast<long long>(runLevel.RunLevel),
+             static_cast<long long>(ACTCTX_RUN_LEVEL_AS_INVOKER));
+    CHECK_EQ(runLevel.UiAccess, DWORD{0});
     ReleaseActCtx(context);
 }
 
@@ -442,6 +470,7 @@ static void windowShowsIconInTitleBar()
 static const TestCase testCases[] = {
     {"program-icon-sizes", iconGroupHasWindowsSizes},
     {"program-version-details", versionDetailsNameTheProduct},
+    {"program-version-fields", versionFieldsInTheirPlaces},
     {"program-manifest", manifestAsksForWhatTheProgramNeeds},
     {"program-window-icon", windowShowsIconInTitleBar},
 };
