@@ -18,13 +18,15 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-# Chromium on a machine with no network of its own to speak of: nothing
-# fetched in the background, WebGL through SwiftShader whatever the GPU.
+# Chromium on a machine whose network reaches nothing: nothing fetched in
+# the background, WebGL through SwiftShader whatever the GPU.
 CHROMIUM_FLAGS = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-quic", "--no-first-run", "--disable-default-apps", "--window-size=640,480",
     "--force-device-scale-factor=1",
+    # A fresh Debian root has no /dev/shm of any size.
+    "--disable-dev-shm-usage",
 ]
 
 # The page's rAF taken into the test's hands before the page's scripts run,
