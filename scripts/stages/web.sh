@@ -38,7 +38,9 @@ webStage() (
     (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
     rm -rf "$buildDir/page-tests" && mkdir -p "$buildDir/page-tests"
-    python3 tests/web/page_test.py "$buildDir/page" build/tools/headless/render-frames \
+    # Debian's own Python, which has Debian's Selenium and Pillow, whatever
+    # python3 comes first on PATH.
+    /usr/bin/python3 tests/web/page_test.py "$buildDir/page" build/tools/headless/render-frames \
         "$buildDir/page-tests" || fail "the page in Chromium"
 
     bash scripts/web-zip >/dev/null || fail "the web zip"
