@@ -35,6 +35,9 @@ FRAMES_PER_RUN = 200
 
 
 def first_frame(browser, address):
+    # From a blank page, so that the time from the navigation holds no
+    # unloading of the page before.
+    browser.open("about:blank")
     browser.open(address, [FIRST_FRAME])
     return browser.wait_for(lambda: browser.script("return window.firstFrameAt"))
 

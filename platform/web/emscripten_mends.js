@@ -71,6 +71,9 @@ mergeInto(LibraryManager.library, {
       window.removeEventListener('mousemove', GLUT.onMousemove, true);
       window.removeEventListener('mousedown', GLUT.onMouseButtonDown, true);
       window.removeEventListener('mouseup', GLUT.onMouseButtonUp, true);
+      window.removeEventListener('touchstart', GLUT.touchHandler, true);
+      window.removeEventListener('touchmove', GLUT.touchHandler, true);
+      window.removeEventListener('touchend', GLUT.touchHandler, true);
       if (Module['onProgramEnd'])
         Module['onProgramEnd'](code);
     },

@@ -167,13 +167,14 @@ class Browser:
                           "return [r.left + r.width / 2, r.top + r.height / 2];", element)
         return box[0], box[1]
 
-    def _pointer(self):
+    def pointer_actions(self):
+        """A chain of pointer actions, performed together."""
         actions = ActionChains(self.driver, duration=0)
         return actions, actions.w3c_actions.pointer_action
 
     def click_at(self, x, y):
         """Moves the pointer there, then presses and releases it unmoved."""
-        actions, pointer = self._pointer()
+        actions, pointer = self.pointer_actions()
         pointer.move_to_location(int(x), int(y))
         pointer.pointer_down()
         pointer.pointer_up()
@@ -181,7 +182,7 @@ class Browser:
 
     def drag(self, start, end):
         """Presses at start, moves to end with the button held, releases."""
-        actions, pointer = self._pointer()
+        actions, pointer = self.pointer_actions()
         pointer.move_to_location(int(start[0]), int(start[1]))
         pointer.pointer_down()
         pointer.move_to_location(int((start[0] + end[0]) / 2), int((start[1] + end[1]) / 2))

@@ -76,6 +76,9 @@ class RunningPage(unittest.TestCase):
 
     def expect_frame(self, passes, reference):
         mean, far = difference(browser.frame(passes), Image.open(references[reference]))
+        # The figures docs/platforms.md quotes.
+        print("  %s after %d passes: mean difference %.3f, %.2f %% of pixels more than 8 apart"
+              % (reference, passes, mean, 100 * far), file=sys.stderr)
         self.assertLess(mean, MEAN_TOLERANCE, "mean difference from %s" % reference)
         self.assertLess(far, FAR_PIXELS_TOLERANCE, "pixels far from %s" % reference)
 
@@ -95,12 +98,12 @@ class RunningPage(unittest.TestCase):
         start = browser.canvas_point(-60, -60)
         # The menu opens at the press, so where its entries lie is known
         # only once it is open: the drag is a press, a look, and the rest.
-        actions, pointer = browser._pointer()
+        actions, pointer = browser.pointer_actions()
         pointer.move_to_location(int(start[0]), int(start[1]))
         pointer.pointer_down()
         actions.perform()
         end = browser.centre_of(self.entry(label))
-        actions, pointer = browser._pointer()
+        actions, pointer = browser.pointer_actions()
         pointer.move_to_location(int((start[0] + end[0]) / 2), int((start[1] + end[1]) / 2))
         pointer.move_to_location(int(end[0]), int(end[1]))
         pointer.pointer_up()
