@@ -235,6 +235,14 @@ mergeInto(LibraryManager.library, {
     GLImmediate.addRendererComponent(GLImmediate.NORMAL, 3, GLctx.FLOAT);
   },
 
+  // The emulation logs "TODO" for every shade model. WebGL interpolates a
+  // triangle's colours, which is GL_SMOOTH, the model the program asks for;
+  // only GL_FLAT, which it cannot draw, is worth a word.
+  glShadeModel: function(mode) {
+    if (mode != 0x1D01 /* GL_SMOOTH */)
+      err('glShadeModel: only GL_SMOOTH is drawn');
+  },
+
   // From separate client arrays the emulation copies `count` vertices from
   // vertex 0 whatever `first` is, then keeps the copy for the next draw,
   // whose own arrays it no longer reads. So every draw points each enabled

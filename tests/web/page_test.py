@@ -182,12 +182,17 @@ class RunningPage(unittest.TestCase):
         browser.press_key(Keys.ESCAPE)
         self.expect_frame(15, "lit")
 
-    def test_up_quits_with_zero_and_other_keys_do_nothing(self):
+    def test_up_quits_with_zero_other_keys_do_nothing_and_a_reload_starts_again(self):
         for key in (Keys.ARROW_LEFT, Keys.ARROW_DOWN, Keys.F1, "a", Keys.ENTER):
             browser.press_key(key)
         self.assertEqual(browser.status(), "")
         browser.press_key(Keys.ARROW_UP)
         self.expect_end(0)
+        # A reload starts the program again.
+        browser.driver.refresh()
+        browser.wait_for_loop()
+        self.assertEqual(browser.status(), "")
+        self.assertTrue(browser.element("#canvas").is_displayed())
 
 
 class FailingStart(unittest.TestCase):
