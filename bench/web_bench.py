@@ -72,9 +72,7 @@ def main():
     page, floor, work = sys.argv[1:4]
     repetitions = int(sys.argv[4]) if len(sys.argv) > 4 else 15
     server = PageServer(page, os.path.join(work, "sites"))
-    sites = {"program": server.site("program")}
-    server.page_folder = floor
-    sites["floor"] = server.site("floor")
+    sites = {"program": server.site("program"), "floor": server.site("floor", page_folder=floor)}
     browser = Browser(tempfile.mkdtemp(dir=work, prefix="chromium-"))
     times = {name: {"first": [], "frame": []} for name in sites}
     try:

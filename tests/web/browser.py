@@ -1,8 +1,8 @@
 # The machinery of the page's tests: the page's folders served on 127.0.0.1,
 # one headless Chromium (Debian's, driven by Debian's Selenium, drawing WebGL
 # through SwiftShader), the page's frames held until a test steps them, and
-# input as a person gives it: clicks that leave the pointer still, a press
-# dragged to an entry, a finger's tap through Chromium's touch events.
+# input as a person gives it: clicks that leave the pointer still, pointer
+# actions for a drag, a finger's tap through Chromium's touch events.
 import base64
 import functools
 import http.server
@@ -77,12 +77,13 @@ class PageServer:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
-    def site(self, name, bitmap=b"keep"):
-        """A copy of the page named name, with the page's own bitmap, the
-        bytes given, or (None) no bitmap at all; returns its address."""
+    def site(self, name, bitmap=b"keep", page_folder=None):
+        """A copy of the page (or of another page's folder) named name, with
+        the page's own bitmap, the bytes given, or (None) no bitmap at all;
+        returns its address."""
         folder = os.path.join(self.root, name)
         shutil.rmtree(folder, ignore_errors=True)
-        shutil.copytree(self.page_folder, folder)
+        shutil.copytree(page_folder or self.page_folder, folder)
         target = os.path.join(folder, "vemi.bmp")
         if bitmap is None:
             os.remove(target)
@@ -106,7 +107,6 @@ class Browser:
         # browser keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver_path), options=options)
         self.scripts = []
@@ -180,16 +180,6 @@ class Browser:
         pointer.pointer_up()
         actions.perform()
 
-    def drag(self, start, end):
-        """Presses at start, moves to end with the button held, releases."""
-        actions, pointer = self.pointer_actions()
-        pointer.move_to_location(int(start[0]), int(start[1]))
-        pointer.pointer_down()
-        pointer.move_to_location(int((start[0] + end[0]) / 2), int((start[1] + end[1]) / 2))
-        pointer.move_to_location(int(end[0]), int(end[1]))
-        pointer.pointer_up()
-        actions.perform()
-
     def tap(self, x, y):
         """A finger's tap, as a phone's screen reports it."""
         point = [{"x": x, "y": y, "id": 1}]
@@ -200,10 +190,6 @@ class Browser:
 
     def press_key(self, key):
         ActionChains(self.driver).send_keys(key).perform()
-
-    def console_errors(self):
-        return [entry["message"] for entry in self.driver.get_log("browser")
-                if entry["level"] == "SEVERE"]
 
 
 def difference(page, reference):
