@@ -6,9 +6,8 @@
 
 #include <emscripten.h>
 
-EM_ASYNC_JS(void, showPageErrorBox, (const char* text), {
-    await Module['showErrorBox'](UTF8ToString(text));
-});
+EM_ASYNC_JS(void, showPageErrorBox, (const char* text),
+            { await Module['showErrorBox'](UTF8ToString(text)); });
 
 void showErrorBox(const char* text)
 {

@@ -53,11 +53,10 @@ void glMultMatrixf(const GLfloat* b)
 {
     float product[16];
     for (int r = 0; r < 4; ++r) {
-        const float a0 = current[r], a1 = current[4 + r], a2 = current[8 + r],
-                    a3 = current[12 + r];
+        const float a0 = current[r], a1 = current[4 + r], a2 = current[8 + r], a3 = current[12 + r];
         for (int c = 0; c < 4; ++c)
-            product[c * 4 + r] = a0 * b[c * 4] + a1 * b[c * 4 + 1] + a2 * b[c * 4 + 2] +
-                                 a3 * b[c * 4 + 3];
+            product[c * 4 + r] =
+                a0 * b[c * 4] + a1 * b[c * 4 + 1] + a2 * b[c * 4 + 2] + a3 * b[c * 4 + 3];
     }
     std::memcpy(current, product, sizeof product);
 }
