@@ -12,6 +12,13 @@ inline void glClearDepthf(GLclampf depth)
 {
     glClearDepth(depth);
 }
+#elif defined(__EMSCRIPTEN__)
+// Emscripten's GLUT header brings desktop GL's declarations, which its
+// fixed-function emulation implements, all but glClearDepthf, which its WebGL
+// library has undeclared.
+#include <GL/freeglut_std.h>
+
+extern "C" void glClearDepthf(GLclampf depth);
 #else
 // freeglut's header pulls in desktop GL unless told otherwise, and EGL's
 // would drag Xlib's macros (None, Bool, Status) into every file.

@@ -98,6 +98,14 @@ PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream libgles-dev libe
     libxtst-dev)
 PACKAGE_STAGE_PACKAGES=(debootstrap)
 
+# The web page (scripts/web, scripts/web-zip, the web stage): Debian's
+# Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and make
+# to drive it, and Python, which serves the page. Its tests: GoogleTest's source, built for the web;
+# Debian's Chromium, its driver and Selenium to drive it; Pillow to read the
+# page's frames.
+WEB_PACKAGES=(emscripten cmake make python3)
+WEB_TEST_PACKAGES=(googletest chromium chromium-driver python3-selenium python3-pil)
+
 # Debian's GNU triplet of each ARM architecture: it names the cross compiler,
 # its pkg-config and the toolchain file in cmake/.
 declare -A ARM_TRIPLETS=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)

@@ -2,7 +2,9 @@
 # The other release's stage of the tests: on Debian 12 it proves Debian 13,
 # and on 13 it proves 12. In a minimal root of that release it builds the
 # tree with warnings as errors, toolkit and all, and runs every unit, pixel
-# and end-to-end test (the native stage, run there); then it installs the
+# and end-to-end test (the native stage, run there), and builds the page with
+# that release's Emscripten and tests it in that release's Chromium (the web
+# stage, run there); then it installs the
 # package built on this machine into a fresh root of that release, runs it
 # from PATH and purges it. The roots stay in build/debian-root/, beside the
 # package stage's, for the next run. scripts/test --stage other-release runs
@@ -49,9 +51,11 @@ otherReleaseStage() (
         fail "copying the tree into the $name root"
     # /proc, through which the program and the tests find their own folders.
     as_root mount -t proc proc "$root/proc"
-    echo "other release's stage: the native stage in a $name root"
+    echo "other release's stage: the native and web stages in a $name root"
     in_root "$root" bash -c 'cd /root/tree && scripts/test --stage native' ||
         fail "building and testing the tree on $name"
+    in_root "$root" bash -c 'cd /root/tree && scripts/test --stage web' ||
+        fail "building and testing the page on $name"
     unmount_root "$root"
 
     # The package that this machine's package stage made, or else one made

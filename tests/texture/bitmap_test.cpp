@@ -140,7 +140,7 @@ TEST_F(BitmapTest, LongPathIsFound)
 #endif
 #endif
 
-#ifndef UNDER_ADDRESS_SANITIZER
+#if !defined(UNDER_ADDRESS_SANITIZER) && GTEST_HAS_DEATH_TEST
 size_t addressSpaceInUse()
 {
     std::ifstream statm("/proc/self/statm");
@@ -169,7 +169,8 @@ TEST_F(BitmapTest, FailedAllocationShowsOutOfMemory)
 }
 #else
 // The sanitizer reserves terabytes of shadow memory up front, so an address
-// space cap cannot be set under it; the plain build runs this case.
+// space cap cannot be set under it; the plain build runs this case. The web
+// has no fork for the child, so no death tests.
 #endif
 
 } // namespace

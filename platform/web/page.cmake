@@ -1,0 +1,33 @@
+# webPage(target folder): a program as a page, in folder, which any static
+# web server can serve: index.html with its script and style, the program's
+# .js and .wasm, and vemi.bmp beside them, which the page fetches at
+# start-up.
+function(webPage target folder)
+  set(web ${PROJECT_SOURCE_DIR}/platform/web)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX .js)
+  # Asyncify lets main wait for an error box; main is started by entry.js,
+  # which gets its result. The path to a box has no indirect call, so none
+  # is made to unwind. The runtime stays alive under the page's frames. The
+  # memory grows, as a process's does, for a bitmap of any size GL takes.
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+    -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+    "-sEXPORTED_FUNCTIONS=_main,_malloc" "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    "SHELL:--pre-js ${web}/entry.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/entry.js)
+
+  set(copies)
+  foreach(file index.html page.js page.css)
+    add_custom_command(OUTPUT ${folder}/${file}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${web}/page/${file} ${folder}/${file}
+                       DEPENDS ${web}/page/${file})
+    list(APPEND copies ${folder}/${file})
+  endforeach()
+  add_custom_command(OUTPUT ${folder}/vemi.bmp
+                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/vemi.bmp ${folder}/vemi.bmp
+                     DEPENDS ${PROJECT_BINARY_DIR}/vemi.bmp)
+  list(APPEND copies ${folder}/vemi.bmp)
+  add_custom_target(${target}-page ALL DEPENDS ${copies})
+  add_dependencies(${target}-page vemi-bitmap)
+  add_dependencies(${target} ${target}-page)
+endfunction()
