@@ -125,15 +125,11 @@ start_x_server() {
     export DISPLAY
 }
 
-# configure BUILD [cmake option...]: builds the toolkit for BUILD's target
-# (the toolchain file a -DCMAKE_TOOLCHAIN_FILE= option names, or this
-# machine) into BUILD, then configures the tree there.
+# configure BUILD [cmake option...]: configures the tree in BUILD as plain
+# CMake does, which builds the toolkit for BUILD's target first
+# (toolkit/toolkit.cmake).
 configure() {
-    local build=$1 option toolchain=
+    local build=$1
     shift
-    for option in "$@"; do
-        case $option in -DCMAKE_TOOLCHAIN_FILE=*) toolchain=${option#*=} ;; esac
-    done
-    bash toolkit/build-freeglut.sh "$build" $toolchain
     cmake -S . -B "$build" "$@"
 }
