@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The package stage of the tests: builds the Debian source package and the
 # binary packages from it without network (scripts/package, which has
-# lintian --pedantic check them all); runs the packages' autopkgtest tests
-# (debian/tests) with this machine's packages installed into a fresh
-# minimal root of the Debian release this machine runs; has piuparts
-# install, upgrade and purge them in another, with adequate's checks. The
-# ARM packages are checked by their contents; their programs are the ones
-# the ARM stage tests under qemu. scripts/test --stage package runs it alone.
+# lintian --pedantic check them all), and again, to find the same files;
+# builds the Windows program and its zip twice, to find them the same too;
+# runs the packages' autopkgtest tests (debian/tests) with this machine's
+# packages installed into a fresh minimal root of the Debian release this
+# machine runs; and has piuparts install, upgrade and purge them in
+# another, with adequate's checks. The ARM packages are checked by their
+# contents; their programs are the ones the ARM stage tests under qemu.
+# scripts/test --stage package runs it alone.
 
 # reproduceBuild SOURCE: builds this machine's packages from the source
 # package a second time, in a folder of another name and depth, under
@@ -40,6 +42,41 @@ reproduceBuild() {
     rm -rf build-package/again
 }
 
+# reproduceWindows: builds the Windows program and its zip (scripts/
+# windows-zip) from two copies of the tree in folders of other names and
+# depths, under other umasks, locales and time zones, and finds the two
+# programs and the two zips byte for byte the same.
+reproduceWindows() {
+    local work=build-package/windows-twice
+    local one=$work/one two=$work/a/second/folder/two tree
+    as_root rm -rf "$work"
+    for tree in "$one" "$two"; do
+        mkdir -p "$tree"
+        { git ls-files -z --cached --others --exclude-standard; find freeglut -type f -print0; } |
+            tar --null -T - -cf - | tar -C "$tree" -xf -
+    done
+    (cd "$one" && umask 0022 && LC_ALL=C TZ=UTC bash scripts/windows-zip) >"$work/one.log" 2>&1 &
+    local first=$!
+    (cd "$two" && umask 0002 && LC_ALL=C.UTF-8 TZ=Pacific/Kiritimati bash scripts/windows-zip) \
+        >"$work/two.log" 2>&1 || {
+        wait "$first" || true
+        tail -n 20 "$work/two.log" >&2
+        echo "scripts/windows-zip failed in $two" >&2
+        return 1
+    }
+    wait "$first" || {
+        tail -n 20 "$work/one.log" >&2
+        echo "scripts/windows-zip failed in $one" >&2
+        return 1
+    }
+    local file
+    for file in texture-mapping.exe "$(cd "$one/build-windows" && echo texture-mapping-*-windows-x86_64.zip)"; do
+        cmp "$one/build-windows/$file" "$two/build-windows/$file" || return 1
+    done
+    echo "package stage: texture-mapping.exe and its zip built twice, byte for byte the same"
+    as_root rm -rf "$work"
+}
+
 # A function of its own, for its local variables and its exit trap.
 packageStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
@@ -68,19 +105,27 @@ packageStage() (
     done
 
     reproduceBuild "$source" || fail "building the same packages twice"
-    # piuparts and autopkgtest each in a root of its own, at the same time;
-    # piuparts says what it found once autopkgtest is done.
+    # piuparts and autopkgtest each in a root of its own, at the same time,
+    # both made from the one pristine root; piuparts says what it found once
+    # autopkgtest is done.
+    debian_pristine "$release" >/dev/null || fail "making the Debian root"
     local piuparts=build-package/piuparts.out piupartsPid
     piuparts_in_root "$release" build-package/previous "${packages[@]}" >"$piuparts" 2>&1 &
     piupartsPid=$!
+    local windows=build-package/windows-twice.out windowsPid
+    reproduceWindows >"$windows" 2>&1 &
+    windowsPid=$!
     autopkgtest_in_root "$release" "$source" "${packages[@]}" || {
-        wait "$piupartsPid" || true
+        wait "$piupartsPid" "$windowsPid" || true
         fail "the autopkgtest tests of the installed packages"
     }
-    local piupartsStatus=0
-    wait "$piupartsPid" || piupartsStatus=$?
+    local status=0
+    wait "$piupartsPid" || status=$?
     cat "$piuparts"
-    [ "$piupartsStatus" -eq 0 ] || fail "piuparts on the packages"
+    [ "$status" -eq 0 ] || fail "piuparts on the packages"
+    wait "$windowsPid" || status=$?
+    cat "$windows"
+    [ "$status" -eq 0 ] || fail "building the Windows program and zip twice alike"
 
     # The ARM packages: the same files as this machine's, and a program for
     # their own processor. scripts/package makes them wherever the ARM stage
