@@ -69,6 +69,11 @@ reproduceWindows() {
         echo "scripts/windows-zip failed in $one" >&2
         return 1
     }
+    # Wine's server of each tree's own prefix outlives the build for a few
+    # seconds; the trees go only once it has gone.
+    for tree in "$one" "$two"; do
+        WINEPREFIX=$PWD/$tree/build-windows/wine-prefix wineserver -w 2>/dev/null || true
+    done
     local file
     for file in texture-mapping.exe "$(cd "$one/build-windows" && echo texture-mapping-*-windows-x86_64.zip)"; do
         cmp "$one/build-windows/$file" "$two/build-windows/$file" || return 1
