@@ -144,7 +144,12 @@ piuparts_in_root() (
     reset_root "$base" "$pristine" || exit 1
     mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
         awk '$2 == "bookworm" || $2 == "trixie" { print $1; exit }')
-    local options=(--existing-chroot="$base" --distribution="$codename" --mirror="$mirror main")
+    # The one path piuparts is told to leave alone: debconf on Debian 13
+    # keeps its temporary folder, /var/cache/debconf/tmp.ci/, which
+    # piuparts 1.1.7 (Debian 12) takes for a leftover of the package's; the
+    # piuparts of Debian 13 ignores it itself.
+    local options=(--existing-chroot="$base" --distribution="$codename" --mirror="$mirror main"
+        --ignore=/var/cache/debconf/tmp.ci/)
     # The upgrade from the last build's packages, an apt repository of their
     # own, when they are an older version than these.
     local old new

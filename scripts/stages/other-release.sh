@@ -2,12 +2,12 @@
 # The other release's stage of the tests: on Debian 12 it proves Debian 13,
 # and on 13 it proves 12. In a minimal root of that release it builds the
 # tree with warnings as errors, toolkit and all, and runs every unit, pixel
-# and end-to-end test (the native stage, run there), and builds the
-# packages there from the source package, without network
-# (scripts/package); then it runs the autopkgtest tests of the packages
-# built on this machine in a fresh root of that release. The roots stay in
-# build/debian-root/, beside the package stage's, for the next run.
-# scripts/test --stage other-release runs it alone.
+# and end-to-end test (the native stage, run there), then builds the binary
+# packages there from this tree's source package with dpkg-buildpackage,
+# without network; then it runs the autopkgtest tests of the packages built
+# on this machine, and piuparts on them, in fresh roots of that release.
+# The roots stay in build/debian-root/, beside the package stage's, for the
+# next run. scripts/test --stage other-release runs it alone.
 
 # A function of its own, for its local variables and its exit trap.
 otherReleaseStage() (
@@ -86,8 +86,18 @@ otherReleaseStage() (
         bash scripts/package "$native" || fail "building the packages"
         packages=(build-package/texture-mapping_*_"$native".deb build-package/texture-mapping-data_*_all.deb)
     fi
-    autopkgtest_in_root "$other" "$(echo build-source/texture-mapping_*.dsc)" "${packages[@]}" ||
-        fail "this machine's packages on $name"
+    # piuparts beside autopkgtest, each in a fresh root of its own, as in
+    # the package stage.
+    local piuparts=build-package/piuparts-$other.out piupartsPid status=0
+    piuparts_in_root "$other" build-package/previous "${packages[@]}" >"$piuparts" 2>&1 &
+    piupartsPid=$!
+    autopkgtest_in_root "$other" "$(echo build-source/texture-mapping_*.dsc)" "${packages[@]}" || {
+        wait "$piupartsPid" || true
+        fail "this machine's packages' tests on $name"
+    }
+    wait "$piupartsPid" || status=$?
+    cat "$piuparts"
+    [ "$status" -eq 0 ] || fail "piuparts on this machine's packages on $name"
     echo "other release's stage passed in $((SECONDS - started)) s"
 )
 
