@@ -118,7 +118,9 @@ autopkgtest_in_root() (
     trap '[ -z "${root:-}" ] || unmount_root "$root"' EXIT
     root=$(fresh_root "$codename" autopkgtest-root) || exit 1
     echo "autopkgtest: $(basename "$source") with ${*##*/} in a fresh $release root"
-    as_root autopkgtest --no-built-binaries "$source" "$@" -- chroot "$root" >"$log" 2>&1 || {
+    # A test that hangs is stopped; each takes seconds.
+    as_root autopkgtest --no-built-binaries --timeout-test=600 "$source" "$@" -- chroot "$root" \
+        >"$log" 2>&1 || {
         tail -n 40 "$log" >&2
         echo "autopkgtest failed in the $release root (the whole log: $log)" >&2
         exit 1
