@@ -14,6 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Wine finds no mingw runtime DLLs of its own, so the programs carry theirs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The linker writes the time of the link into a program's header unless told
+# not to, and two builds of one source would differ by it.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
 
 # ctest starts each test program through Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

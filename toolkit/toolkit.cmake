@@ -1,19 +1,53 @@
 # The one place that chooses the toolkit: freeglut from Debian's source with
 # the patches in toolkit/patches, built static for this build's target by
-# toolkit/build-freeglut.sh into <build>/freeglut/prefix before CMake runs
-# (the scripts do that). Debian's own libglut lacks the menu's mend, and
-# Debian builds freeglut for no Windows target at all.
+# toolkit/build-freeglut.sh into <build>/freeglut/prefix while CMake
+# configures, with the compilers, flags and target the program is built
+# with. Debian's own libglut lacks the menu's mend, and Debian builds
+# freeglut for no Windows target at all.
 #
 # toolkit: the library, with what it links (X11 and GL, or Windows' own).
 # toolkit-headers: its headers alone, for code that only declares GL and GLUT
 # calls and leaves them to whoever links it.
-set(TOOLKIT_PREFIX ${CMAKE_BINARY_DIR}/freeglut/prefix CACHE PATH
-    "Where toolkit/build-freeglut.sh installed the toolkit")
-find_package(FreeGLUT 3.4 CONFIG PATHS ${TOOLKIT_PREFIX} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT FreeGLUT_FOUND)
-  message(FATAL_ERROR "No toolkit in ${TOOLKIT_PREFIX}: run "
-                      "toolkit/build-freeglut.sh ${CMAKE_BINARY_DIR} [toolchain file] first")
+option(TEXTURE_MAPPING_FETCH_TOOLKIT
+       "Fetch the toolkit's source from Debian's archive when the tree has none in freeglut/" ON)
+
+# What the program is built with, as an initial cache for the toolkit's own
+# CMake; the build script's stamp holds it, so that a change of compiler or
+# flags builds the toolkit again. A target system is named only for a
+# cross-build, since naming one makes CMake cross-compile.
+set(toolkitSettings "")
+set(handedOn CMAKE_TOOLCHAIN_FILE CMAKE_C_COMPILER CMAKE_BUILD_TYPE CMAKE_C_FLAGS)
+if(CMAKE_BUILD_TYPE)
+  string(TOUPPER ${CMAKE_BUILD_TYPE} buildType)
+  list(APPEND handedOn CMAKE_C_FLAGS_${buildType})
 endif()
+if(CMAKE_CROSSCOMPILING)
+  list(APPEND handedOn CMAKE_SYSTEM_NAME CMAKE_SYSTEM_PROCESSOR CMAKE_FIND_ROOT_PATH_MODE_PROGRAM
+       CMAKE_FIND_ROOT_PATH_MODE_LIBRARY CMAKE_FIND_ROOT_PATH_MODE_INCLUDE
+       CMAKE_FIND_ROOT_PATH_MODE_PACKAGE)
+endif()
+foreach(setting IN LISTS handedOn)
+  if(DEFINED ${setting})
+    string(APPEND toolkitSettings "set(${setting} \"${${setting}}\" CACHE STRING \"\")\n")
+  endif()
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/freeglut/settings.cmake "${toolkitSettings}")
+
+set(toolkitScript ${CMAKE_CURRENT_LIST_DIR}/build-freeglut.sh)
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/freeglut/CMakeLists.txt)
+  if(NOT TEXTURE_MAPPING_FETCH_TOOLKIT)
+    message(FATAL_ERROR "No toolkit source in freeglut/: bash toolkit/build-freeglut.sh fetch")
+  endif()
+  execute_process(COMMAND bash ${toolkitScript} fetch COMMAND_ERROR_IS_FATAL ANY)
+endif()
+execute_process(COMMAND bash ${toolkitScript} build ${CMAKE_BINARY_DIR}
+                        ${CMAKE_BINARY_DIR}/freeglut/settings.cmake
+                COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB toolkitPatches ${CMAKE_CURRENT_LIST_DIR}/patches/*.patch)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${toolkitScript} ${toolkitPatches})
+
+find_package(FreeGLUT 3.4 REQUIRED CONFIG PATHS ${CMAKE_BINARY_DIR}/freeglut/prefix
+             NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 add_library(toolkit INTERFACE)
 target_link_libraries(toolkit INTERFACE FreeGLUT::freeglut_static)

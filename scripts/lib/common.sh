@@ -64,39 +64,61 @@ debian_release() {
     case $codename in bookworm | trixie) echo "$codename" ;; esac
 }
 
-# What building the program and its tools needs: what the toolkit is built
-# from and links (Xlib and its input, screen-size and video-mode extensions,
-# GL, and GLU, whose header freeglut's includes), GL's Mesa drivers (llvmpipe
-# where there is no GPU), SDL for the error box, and libpng for the
-# screenshot tool. Each is named here even where another package brings it
-# in: Debian 12's bring GLU's header, Debian 13's do not. The libraries alone
-# are what a cross-build needs of the architecture it builds for. The toolkit
-# itself is built from Debian's source (toolkit/build-freeglut.sh), which
-# apt fetches and checks against Debian's keyring, dpkg-dev unpacks and
-# patch mends.
-BUILD_LIBRARIES=(libx11-dev libxi-dev libxrandr-dev libxxf86vm-dev libgl-dev libglu1-mesa-dev
-    libgles-dev libegl-dev libglx-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev)
-BUILD_PACKAGES=(build-essential cmake pkg-config dpkg-dev patch debian-archive-keyring x11-utils
-    "${BUILD_LIBRARIES[@]}")
+# build_depends [PROFILE...]: the names of debian/control's Build-Depends
+# and Build-Depends-Indep, with those marked for a build profile
+# (<!nocheck>) left out when that profile is named; the first of any
+# alternatives. None is restricted to an architecture. debhelper-compat,
+# which only dpkg-buildpackage needs, is left out.
+build_depends() {
+    is_installed libdpkg-perl || need_packages libdpkg-perl >&2
+    perl -MDpkg::Control::Info -MDpkg::Deps -e '
+        my $source = Dpkg::Control::Info->new("debian/control")->get_source;
+        my $field = join ", ", grep { defined } @$source{"Build-Depends", "Build-Depends-Indep"};
+        my $deps = deps_parse($field, build_dep => 1, reduce_profiles => 1,
+                              build_profiles => [@ARGV]);
+        my %seen;
+        for my $dep ($deps->get_deps) {
+            my $first = $dep->isa("Dpkg::Deps::OR") ? ($dep->get_deps)[0] : $dep;
+            my $name = $first->{package};
+            print "$name\n" unless $name eq "debhelper-compat" or $seen{$name}++;
+        }' "$@"
+}
+
+# The package lists of the scripts and stages. What building the program
+# and its tests needs is debian/control's Build-Depends, the one list of
+# it: BUILD_PACKAGES is what the program's build needs, TEST_PACKAGES what
+# its tests add (<!nocheck>), and BUILD_LIBRARIES the libraries among them,
+# which a cross-build needs for the architecture it builds for. The scripts
+# add what Debian's builds take as given (build-essential) or what only
+# they use: dpkg-dev, through which they read debian/control, the keyring
+# that toolkit/build-freeglut.sh fetch checks Debian's index with, and
+# xdpyinfo, through which scripts/run asks whether there is a display.
+# The rest are the stages' own tools, which no package build runs.
+mapfile -t BUILD_PACKAGES < <(build_depends nocheck)
+mapfile -t TEST_PACKAGES < <(build_depends | grep -vxF -f <(printf '%s\n' "${BUILD_PACKAGES[@]}"))
+BUILD_LIBRARIES=()
+for pkg in "${BUILD_PACKAGES[@]}"; do
+    case $pkg in lib*) BUILD_LIBRARIES+=("$pkg") ;; esac
+done
+unset pkg
+BUILD_PACKAGES+=(build-essential dpkg-dev debian-archive-keyring x11-utils)
+# The end-to-end tests, which the package build leaves out, draw through
+# GLX with Mesa's drivers (llvmpipe where there is no GPU).
+TEST_PACKAGES+=(libglx-mesa0)
 # Running it without a display: a virtual X server, and the core fonts that
 # the error box draws its text with (a desktop's X server has its own).
 HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
-# The tests: GoogleTest, headless OpenGL ES 1.1 through EGL, X test input;
-# all of them libraries.
-TEST_PACKAGES=(libgtest-dev libgles-dev libegl-dev libegl-mesa0 libxtst-dev)
 # Programs the end-to-end tests run beside the program, this machine's own
 # whatever the build's target: a real window manager, to place the window as
 # a desktop does.
 TEST_PROGRAMS=(openbox)
 
-# Building and checking the Debian packages (scripts/package): dpkg-dev's
-# dpkg-shlibdeps and dpkg-gencontrol, lintian, the validators of the desktop
-# entry and of the metainfo, and for the frame renderer, which draws the
-# icons, headless GL through EGL. Installing one into a fresh Debian root
-# (the package stage) takes debootstrap besides.
-PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream libgles-dev libegl-dev libegl-mesa0
-    libxtst-dev)
-PACKAGE_STAGE_PACKAGES=(debootstrap)
+# Building and checking the Debian packages (scripts/package): debhelper,
+# which debian/rules runs, and lintian. The package stage adds what makes
+# and tests the fresh Debian roots: debootstrap, autopkgtest and piuparts,
+# with adequate, which piuparts runs in the root.
+PACKAGE_PACKAGES=(debhelper lintian)
+PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate)
 
 # The web page (scripts/web, scripts/web-zip, the web stage): Debian's
 # Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and make
@@ -133,15 +155,11 @@ start_x_server() {
     export DISPLAY
 }
 
-# configure BUILD [cmake option...]: builds the toolkit for BUILD's target
-# (the toolchain file a -DCMAKE_TOOLCHAIN_FILE= option names, or this
-# machine) into BUILD, then configures the tree there.
+# configure BUILD [cmake option...]: configures the tree in BUILD as plain
+# CMake does, which builds the toolkit for BUILD's target first
+# (toolkit/toolkit.cmake).
 configure() {
-    local build=$1 option toolchain=
+    local build=$1
     shift
-    for option in "$@"; do
-        case $option in -DCMAKE_TOOLCHAIN_FILE=*) toolchain=${option#*=} ;; esac
-    done
-    bash toolkit/build-freeglut.sh "$build" $toolchain
     cmake -S . -B "$build" "$@"
 }

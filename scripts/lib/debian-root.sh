@@ -79,89 +79,99 @@ in_root() {
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 
-# check_installed_package CODENAME PACKAGE: installs the package file with
-# apt into a fresh root of that release, runs the command from PATH there on
-# a virtual X server, with its bitmap and without
-# (build/tests/package/installed-package-tests, which the caller builds),
-# then purges it and looks for anything of it left. Returns 1, having said
-# why, on any failure.
-check_installed_package() (
-    local codename=$1 package=$2
+# fresh_root CODENAME NAME: prints the path of build/debian-root/CODENAME/
+# NAME, a fresh copy of that release's pristine root with /proc mounted (the
+# program and its tests find their own folders through it), this machine's
+# resolver, and apt's download cache kept outside, so that a second run
+# downloads nothing. The caller unmounts it (unmount_root). Returns 1,
+# having said why, when it cannot.
+fresh_root() {
+    local codename=$1 name=$2
     local cache=build/debian-root/$codename pristine
-    local root=$PWD/$cache/root release
+    local root=$PWD/$cache/$name
+    pristine=$(debian_pristine "$codename") || return 1
+    mkdir -p "$cache/archives"
+    reset_root "$root" "$pristine" || return 1
+    as_root mount -t proc proc "$root/proc"
+    as_root mount --bind "$PWD/$cache/archives" "$root/var/cache/apt/archives"
+    as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
+    echo 'APT::Keep-Downloaded-Packages "true";' |
+        as_root tee "$root/etc/apt/apt.conf.d/90keep-downloads" >/dev/null
+    in_root "$root" apt-get -qq update >&2 || {
+        echo "apt-get update in the $(release_number "$codename") root failed" >&2
+        return 1
+    }
+    echo "$root"
+}
+
+# autopkgtest_in_root CODENAME SOURCE PACKAGE...: the source package's
+# tests (debian/tests) run by autopkgtest on the binary PACKAGE files,
+# installed by it with apt into a fresh root of that release through its
+# chroot backend. Its output goes to build/debian-root/CODENAME/
+# autopkgtest.log. Returns 1, having said why, on any failure.
+autopkgtest_in_root() (
+    local codename=$1 source=$2
+    shift 2
+    local release log root
     release="Debian $(release_number "$codename")"
-    fail() {
-        echo "$*" >&2
+    log=build/debian-root/$codename/autopkgtest.log
+    trap '[ -z "${root:-}" ] || unmount_root "$root"' EXIT
+    root=$(fresh_root "$codename" autopkgtest-root) || exit 1
+    echo "autopkgtest: $(basename "$source") with ${*##*/} in a fresh $release root"
+    # A test that hangs is stopped; each takes seconds.
+    as_root autopkgtest --no-built-binaries --timeout-test=600 "$source" "$@" -- chroot "$root" \
+        >"$log" 2>&1 || {
+        tail -n 40 "$log" >&2
+        echo "autopkgtest failed in the $release root (the whole log: $log)" >&2
         exit 1
     }
+    sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$log" | tail -n +2
+)
+
+# piuparts_in_root CODENAME PREVIOUS PACKAGE...: piuparts installs the
+# PACKAGE files into a fresh root of that release, runs adequate's checks,
+# purges them and finds nothing of them left; where the folder PREVIOUS
+# holds packages of an older version (scripts/package keeps the last
+# build's there), it first installs those and upgrades them to PACKAGE.
+# Its output goes to build/debian-root/CODENAME/piuparts.log. Returns 1,
+# having said why, on any failure.
+piuparts_in_root() (
+    local codename=$1 previous=$2
+    shift 2
+    local cache=build/debian-root/$codename release pristine mirror
+    local base=$PWD/$cache/piuparts-base log=$cache/piuparts.log
+    release="Debian $(release_number "$codename")"
     pristine=$(debian_pristine "$codename") || exit 1
-    mkdir -p "$cache/archives"
-    trap 'unmount_root "$root"' EXIT
-
-    echo "installing $(basename "$package") into a fresh $release root"
-    reset_root "$root" "$pristine" || exit 1
-    # What the root has mounted from this machine: /proc, through which the
-    # program finds its own folder, the X server's socket folder, and apt's
-    # download cache, kept outside so that a second run downloads nothing.
-    as_root mount -t proc proc "$root/proc"
-    [ -d /tmp/.X11-unix ] || as_root install -d -m 1777 /tmp/.X11-unix
-    as_root mkdir -p "$root/tmp/.X11-unix"
-    as_root mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-    as_root mount --bind "$PWD/$cache/archives" "$root/var/cache/apt/archives"
-    as_root cp "$package" "$root/tmp/"
-    # As a person installs it, with apt bringing in what it depends on;
-    # apt keeps what it downloads for the next run.
-    in_root "$root" apt-get -qq update || fail "apt-get update in the $release root"
-    in_root "$root" apt install -y -q -o APT::Keep-Downloaded-Packages=true \
-        "./tmp/$(basename "$package")" >"$cache/install.log" 2>&1 || {
-        tail -n 30 "$cache/install.log" >&2
-        fail "apt install ./$(basename "$package") in the $release root"
-    }
-    as_root rm "$root/tmp/$(basename "$package")"
-
-    [ "$(in_root "$root" sh -c 'command -v texture-mapping')" = /usr/bin/texture-mapping ] ||
-        fail "texture-mapping is not on the $release root's PATH"
-    desktop-file-validate "$root/usr/share/applications/texture-mapping.desktop" ||
-        fail "the desktop entry installed in the $release root"
-    local file
-    for file in usr/share/man/man1/texture-mapping.1.gz \
-        usr/share/icons/hicolor/48x48/apps/texture-mapping.png \
-        usr/share/doc/texture-mapping/copyright; do
-        [ -s "$root/$file" ] || fail "no /$file in the $release root"
-    done
-
-    as_root tests/support/finish-or-fail build/tests/package/installed-package-tests \
-        --gtest_brief=1 "$root" ||
-        fail "the program installed in the $release root"
-
-    # Every file of the package must go with the purge; a folder stays only
-    # if another package still has it.
-    local installed path
-    installed=$(in_root "$root" dpkg-query -L texture-mapping)
-    in_root "$root" apt-get purge -y -qq texture-mapping >"$cache/purge.log" 2>&1 || {
-        cat "$cache/purge.log" >&2
-        fail "apt-get purge texture-mapping in the $release root"
-    }
-    if in_root "$root" dpkg-query -W texture-mapping >/dev/null 2>&1; then
-        fail "dpkg still knows texture-mapping after the purge"
+    trap 'unmount_root "$base"' EXIT
+    reset_root "$base" "$pristine" || exit 1
+    mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+        awk '$2 == "bookworm" || $2 == "trixie" { print $1; exit }')
+    # The one path piuparts is told to leave alone: debconf on Debian 13
+    # keeps its temporary folder, /var/cache/debconf/tmp.ci/, which
+    # piuparts 1.1.7 (Debian 12) takes for a leftover of the package's; the
+    # piuparts of Debian 13 ignores it itself.
+    local options=(--existing-chroot="$base" --distribution="$codename" --mirror="$mirror main"
+        --ignore=/var/cache/debconf/tmp.ci/)
+    # The upgrade from the last build's packages, an apt repository of their
+    # own, when they are an older version than these.
+    local old new
+    old=$(find "$previous" -maxdepth 1 -name 'texture-mapping_*.deb' 2>/dev/null | head -n1)
+    new=$(dpkg-deb --field "$1" Version)
+    if [ -n "$old" ] && dpkg --compare-versions "$(dpkg-deb --field "$old" Version)" lt "$new"; then
+        local repository
+        repository=$(cd "$previous" && pwd)
+        (cd "$repository" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
+        options+=(--bindmount="$repository" --extra-repo="deb [trusted=yes] file://$repository ./")
+        echo "piuparts: $(dpkg-deb --field "$old" Version) upgraded to $new, in a fresh $release root"
+    else
+        echo "piuparts: no older packages in $previous to upgrade from; install and purge only"
+        options+=(--no-upgrade-test)
     fi
-    # What is left is the root's own, with nothing of this machine's in it.
-    unmount_root "$root"
-    local left=()
-    while read -r path; do
-        [ "$path" != /. ] || continue
-        [ -e "$root$path" ] || [ -L "$root$path" ] || continue
-        if [ -d "$root$path" ] && [ ! -L "$root$path" ] &&
-            in_root "$root" dpkg-query -S "$path" >/dev/null 2>&1; then
-            continue
-        fi
-        left+=("$path")
-    done <<<"$installed"
-    # Nor may anything named after it be left anywhere, dpkg's own records
-    # of it included.
-    local named
-    mapfile -t named < <(cd "$root" && as_root find . -xdev -name '*texture-mapping*' -printf '/%P\n')
-    left+=("${named[@]}")
-    [ ${#left[@]} -eq 0 ] || fail "the purge left ${left[*]} in the $release root"
-    echo "$(basename "$package") installs, runs from PATH and purges cleanly on $release"
+    echo "piuparts: ${*##*/} installed and purged in a fresh $release root, with adequate"
+    as_root piuparts "${options[@]}" "$@" >"$log" 2>&1 || {
+        grep -v ' DEBUG: ' "$log" | tail -n 30 >&2
+        echo "piuparts failed in the $release root (the whole log: $log)" >&2
+        exit 1
+    }
+    sed -n 's/^.* INFO: \(PASS: .*\)/piuparts: \1/p' "$log"
 )

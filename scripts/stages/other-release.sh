@@ -4,11 +4,12 @@
 # tree with warnings as errors, toolkit and all, and runs every unit, pixel
 # and end-to-end test (the native stage, run there), and builds the page with
 # that release's Emscripten and tests it in that release's Chromium (the web
-# stage, run there); then it installs the
-# package built on this machine into a fresh root of that release, runs it
-# from PATH and purges it. The roots stay in build/debian-root/, beside the
-# package stage's, for the next run. scripts/test --stage other-release runs
-# it alone.
+# stage, run there); then it builds the binary packages there from this
+# tree's source package with dpkg-buildpackage, without network; then it
+# runs the autopkgtest tests of the packages built on this machine, and
+# piuparts on them, in fresh roots of that release. The roots stay in
+# build/debian-root/, beside the package stage's, for the next run.
+# scripts/test --stage other-release runs it alone.
 
 # A function of its own, for its local variables and its exit trap.
 otherReleaseStage() (
@@ -56,21 +57,51 @@ otherReleaseStage() (
         fail "building and testing the tree on $name"
     in_root "$root" bash -c 'cd /root/tree && scripts/test --stage web' ||
         fail "building and testing the page on $name"
+    # The binary packages built there from this tree's source package, as
+    # Debian builds them: build dependencies from the .dsc, then
+    # dpkg-buildpackage without network. Built there, a package says so in
+    # its version.
+    echo "other release's stage: the packages built from the source package in a $name root"
+    bash scripts/source-package >/dev/null || fail "making the source package"
+    as_root rm -rf "$root/root/source"
+    as_root cp -r build-source "$root/root/source"
+    in_root "$root" bash -c 'cd /root/source && apt-get update -qq &&
+        apt-get build-dep -y -qq -Pnocheck ./texture-mapping_*.dsc >build-dep.log 2>&1 &&
+        dpkg-source -x texture-mapping_*.dsc build >/dev/null 2>&1 && cd build &&
+        DEB_BUILD_OPTIONS=nocheck unshare --net dpkg-buildpackage -us -uc -b -Pnocheck \
+            >../build.log 2>&1' || {
+        as_root tail -n 30 "$root/root/source/build.log" >&2
+        fail "building the packages from the source package on $name"
+    }
+    local built
+    built=$(as_root find "$root/root/source" -maxdepth 1 -name 'texture-mapping_*.deb' | head -n1)
+    case $(dpkg-deb --field "$built" Version) in
+    *+deb"$(release_number "$other")") echo "other release's stage: built $(basename "$built")" ;;
+    *) fail "$(basename "$built"), built on $name, does not say $name in its version" ;;
+    esac
     unmount_root "$root"
 
-    # The package that this machine's package stage made, or else one made
+    # The packages that this machine's package stage made, or else ones made
     # now, on that release as on this one.
-    local native package
+    local native packages
     native=$(dpkg --print-architecture)
-    package=$(echo build-package/texture-mapping_*_"$native".deb)
-    if [ ! -f "$package" ]; then
-        bash scripts/package || fail "building the packages"
-        package=$(echo build-package/texture-mapping_*_"$native".deb)
+    packages=(build-package/texture-mapping_*_"$native".deb build-package/texture-mapping-data_*_all.deb)
+    if [ ! -f "${packages[0]}" ] || [ ! -f "${packages[1]}" ]; then
+        bash scripts/package "$native" || fail "building the packages"
+        packages=(build-package/texture-mapping_*_"$native".deb build-package/texture-mapping-data_*_all.deb)
     fi
-    configure build -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON >/dev/null
-    cmake --build build -j"$(nproc)" --target installed-package-tests >/dev/null
-    check_installed_package "$other" "$package" ||
-        fail "installing this machine's package on $name"
+    # piuparts beside autopkgtest, each in a fresh root of its own, as in
+    # the package stage.
+    local piuparts=build-package/piuparts-$other.out piupartsPid status=0
+    piuparts_in_root "$other" build-package/previous "${packages[@]}" >"$piuparts" 2>&1 &
+    piupartsPid=$!
+    autopkgtest_in_root "$other" "$(echo build-source/texture-mapping_*.dsc)" "${packages[@]}" || {
+        wait "$piupartsPid" || true
+        fail "this machine's packages' tests on $name"
+    }
+    wait "$piupartsPid" || status=$?
+    cat "$piuparts"
+    [ "$status" -eq 0 ] || fail "piuparts on this machine's packages on $name"
     echo "other release's stage passed in $((SECONDS - started)) s"
 )
 

@@ -1,12 +1,86 @@
 #!/usr/bin/env bash
-# The package stage of the tests: builds the Debian packages (scripts/package,
-# which has lintian check each), installs this machine's one with apt into a
-# fresh minimal root of the Debian release this machine runs, runs the
-# command from PATH there on a virtual X server, with its bitmap and without,
-# then purges it and looks for anything of it left (scripts/lib/
-# debian-root.sh). The ARM packages are checked by their contents; their
-# programs are the ones the ARM stage tests under qemu. scripts/test --stage
-# package runs it alone.
+# The package stage of the tests: builds the Debian source package and the
+# binary packages from it without network (scripts/package, which has
+# lintian --pedantic check them all), and again, to find the same files;
+# builds the Windows program and its zip twice, to find them the same too;
+# runs the packages' autopkgtest tests (debian/tests) with this machine's
+# packages installed into a fresh minimal root of the Debian release this
+# machine runs; and has piuparts install, upgrade and purge them in
+# another, with adequate's checks. The ARM packages are checked by their
+# contents; their programs are the ones the ARM stage tests under qemu.
+# scripts/test --stage package runs it alone.
+
+# reproduceBuild SOURCE: builds this machine's packages from the source
+# package a second time, in a folder of another name and depth, under
+# another umask, locale and time zone, and at a later time, and
+# finds them byte for byte the same as scripts/package's.
+reproduceBuild() {
+    local source=$1 work=build-package/again/a-second/build-folder
+    local native deb same=0
+    native=$(dpkg --print-architecture)
+    rm -rf build-package/again && mkdir -p "$work"
+    dpkg-source --extract "$source" "$work/source" >/dev/null 2>&1 || return 1
+    (
+        cd "$work/source" && umask 0002 &&
+            LC_ALL=C.UTF-8 LANG=C.UTF-8 TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck \
+                dpkg-buildpackage -us -uc -b -Pnocheck
+    ) >"$work/build.log" 2>&1 || {
+        tail -n 30 "$work/build.log" >&2
+        echo "the second build failed (the whole log: $work/build.log)" >&2
+        return 1
+    }
+    for deb in "$work"/*.deb; do
+        if cmp -s "$deb" "build-package/$(basename "$deb")"; then
+            same=$((same + 1))
+        else
+            echo "$(basename "$deb") differs from the first build's" >&2
+            return 1
+        fi
+    done
+    [ "$same" -gt 0 ] || return 1
+    echo "package stage: $same packages built twice, byte for byte the same"
+    rm -rf build-package/again
+}
+
+# reproduceWindows: builds the Windows program and its zip (scripts/
+# windows-zip) from two copies of the tree in folders of other names and
+# depths, under other umasks, locales and time zones, and finds the two
+# programs and the two zips byte for byte the same.
+reproduceWindows() {
+    local work=build-package/windows-twice
+    local one=$work/one two=$work/a/second/folder/two tree
+    as_root rm -rf "$work"
+    for tree in "$one" "$two"; do
+        mkdir -p "$tree"
+        { git ls-files -z --cached --others --exclude-standard; find freeglut -type f -print0; } |
+            tar --null -T - -cf - | tar -C "$tree" -xf -
+    done
+    (cd "$one" && umask 0022 && LC_ALL=C TZ=UTC bash scripts/windows-zip) >"$work/one.log" 2>&1 &
+    local first=$!
+    (cd "$two" && umask 0002 && LC_ALL=C.UTF-8 TZ=Pacific/Kiritimati bash scripts/windows-zip) \
+        >"$work/two.log" 2>&1 || {
+        wait "$first" || true
+        tail -n 20 "$work/two.log" >&2
+        echo "scripts/windows-zip failed in $two" >&2
+        return 1
+    }
+    wait "$first" || {
+        tail -n 20 "$work/one.log" >&2
+        echo "scripts/windows-zip failed in $one" >&2
+        return 1
+    }
+    # Wine's server of each tree's own prefix outlives the build for a few
+    # seconds; the trees go only once it has gone.
+    for tree in "$one" "$two"; do
+        WINEPREFIX=$PWD/$tree/build-windows/wine-prefix wineserver -w 2>/dev/null || true
+    done
+    local file
+    for file in texture-mapping.exe "$(cd "$one/build-windows" && echo texture-mapping-*-windows-x86_64.zip)"; do
+        cmp "$one/build-windows/$file" "$two/build-windows/$file" || return 1
+    done
+    echo "package stage: texture-mapping.exe and its zip built twice, byte for byte the same"
+    as_root rm -rf "$work"
+}
 
 # A function of its own, run in a subshell, so that its variables and its
 # working folder stay its own.
@@ -25,33 +99,53 @@ packageStage() (
         echo "package stage: this machine runs neither Debian 12 nor 13; it is left out"
         exit 0
     fi
-    need_packages "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
-        "${PACKAGE_PACKAGES[@]}" "${PACKAGE_STAGE_PACKAGES[@]}"
+    need_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${PACKAGE_STAGE_PACKAGES[@]}"
     bash scripts/package || fail "building the packages"
-    local native package
+    local native source packages
     native=$(dpkg --print-architecture)
-    package=$(echo build-package/texture-mapping_*_"$native".deb)
-    [ -f "$package" ] || fail "scripts/package made no $native package"
+    source=$(echo build-source/texture-mapping_*.dsc)
+    packages=(build-package/texture-mapping_*_"$native".deb build-package/texture-mapping-data_*_all.deb)
+    local package
+    for package in "${packages[@]}"; do
+        [ -f "$package" ] || fail "scripts/package made no $package"
+    done
 
-    # The tests that run the installed program, from the tests' own build.
-    configure build -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON >/dev/null
-    cmake --build build -j"$(nproc)" --target installed-package-tests >/dev/null
-
-    check_installed_package "$release" "$package" || fail "installing the $native package"
+    reproduceBuild "$source" || fail "building the same packages twice"
+    # piuparts and autopkgtest each in a root of its own, at the same time,
+    # both made from the one pristine root; piuparts says what it found once
+    # autopkgtest is done.
+    debian_pristine "$release" >/dev/null || fail "making the Debian root"
+    local piuparts=build-package/piuparts.out piupartsPid
+    piuparts_in_root "$release" build-package/previous "${packages[@]}" >"$piuparts" 2>&1 &
+    piupartsPid=$!
+    local windows=build-package/windows-twice.out windowsPid
+    reproduceWindows >"$windows" 2>&1 &
+    windowsPid=$!
+    autopkgtest_in_root "$release" "$source" "${packages[@]}" || {
+        wait "$piupartsPid" "$windowsPid" || true
+        fail "the autopkgtest tests of the installed packages"
+    }
+    local status=0
+    wait "$piupartsPid" || status=$?
+    cat "$piuparts"
+    [ "$status" -eq 0 ] || fail "piuparts on the packages"
+    wait "$windowsPid" || status=$?
+    cat "$windows"
+    [ "$status" -eq 0 ] || fail "building the Windows program and zip twice alike"
 
     # The ARM packages: the same files as this machine's, and a program for
     # their own processor. scripts/package makes them wherever the ARM stage
-    # has installed the cross compilers, and lintian has checked them.
+    # has installed the cross toolchains, and lintian has checked them.
     declare -A machine=([arm64]=AArch64 [armhf]=ARM)
     local arch contents
-    contents=$(dpkg-deb --contents "$package" | awk '{ print $6 }')
+    contents=$(dpkg-deb --contents "${packages[0]}" | awk '{ print $6 }')
     for arch in arm64 armhf; do
         [ "$arch" != "$native" ] || continue
         package=$(echo build-package/texture-mapping_*_"$arch".deb)
         if [ ! -f "$package" ]; then
             command -v "${ARM_TRIPLETS[$arch]}-g++" >/dev/null &&
                 fail "scripts/package made no $arch package"
-            echo "package stage: no $arch package; the ARM stage installs its cross compiler"
+            echo "package stage: no $arch package; the ARM stage installs its cross toolchain"
             continue
         fi
         [ "$(dpkg-deb --field "$package" Architecture)" = "$arch" ] ||
