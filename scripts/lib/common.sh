@@ -121,10 +121,10 @@ PACKAGE_PACKAGES=(debhelper lintian)
 PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate)
 
 # The web page (scripts/web, scripts/web-zip, the web stage): Debian's
-# Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and make
-# to drive it, and Python, which serves the page. Its tests: GoogleTest's source, built for the web;
-# Debian's Chromium, its driver and Selenium to drive it; Pillow to read the
-# page's frames.
+# Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and
+# make to drive it, and Python, which serves the page. Its tests:
+# GoogleTest's source, built for the web; Debian's Chromium, its driver and
+# Selenium to drive it; Pillow to read the page's frames.
 WEB_PACKAGES=(emscripten cmake make python3)
 WEB_TEST_PACKAGES=(googletest chromium chromium-driver python3-selenium python3-pil)
 
