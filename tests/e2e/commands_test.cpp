@@ -50,6 +50,12 @@ protected:
             << "the menu stays open";
     }
 
+    void click()
+    {
+        pressButton(display, 1);
+        releaseButton(display, 1);
+    }
+
     // Waits for a frame that passes test.
     bool showsFrame(bool (*test)(const Image& image))
     {
@@ -191,12 +197,6 @@ protected:
         return waitUntil([&] { return litMenuEntry(screenshot(display, menu)) == entry; },
                          windowTimeout);
     }
-
-    void click()
-    {
-        pressButton(display, 1);
-        releaseButton(display, 1);
-    }
 };
 
 // A person may open the menu and keep the pointer still: a tap, or a press
@@ -315,3 +315,85 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
                     PlacementCase{"PlacedByOpenbox", Placement::windowManager}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+// Where a person dismisses the open menu: Escape, or a press outside it on
+// the desktop, on another program's window, or elsewhere in the program's
+// own window, where the press must not open the menu again.
+enum class Dismissal { escape, desktop, otherWindow, programWindow };
+
+struct DismissalCase {
+    const char* name;
+    Dismissal dismissal;
+};
+
+void PrintTo(const DismissalCase& dismissal, std::ostream* out)
+{
+    *out << dismissal.name;
+}
+
+class MenuDismissal : public Commands, public testing::WithParamInterface<DismissalCase> {};
+
+// The menu opened by a click, as a tap leaves it; then dismissed, it must
+// stay closed, and the cube must go on turning, still lit: nothing chosen.
+TEST_P(MenuDismissal, ClosesTheMenuAndChoosesNothing)
+{
+    if (!isRunning(windowManager)) {
+        ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    }
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
+    const std::optional<Geometry> main = windowGeometry(display, window);
+    ASSERT_TRUE(main);
+    std::optional<Geometry> other;
+    if (GetParam().dismissal == Dismissal::otherWindow) {
+        // Another client's window, which the window manager places beside
+        // the program's.
+        const std::optional<Window> plain =
+            showPlainWindow(display, {460, 300, 120, 120}, Pixel{255, 255, 255});
+        ASSERT_TRUE(plain) << "the other window is not mapped";
+        other = windowGeometry(display, *plain);
+        ASSERT_TRUE(other);
+    }
+
+    // The window manager's own pop-ups, if it keeps any mapped.
+    const std::vector<Window> popUps = mappedOverrideRedirectWindows(display);
+    const std::optional<Window> menu = openMenu(20, 20);
+    ASSERT_TRUE(menu) << "no menu";
+    releaseButton(display, 1);
+
+    const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+    ASSERT_TRUE(screen);
+    switch (GetParam().dismissal) {
+    case Dismissal::escape:
+        pressKey(display, XK_Escape);
+        break;
+    case Dismissal::desktop:
+        movePointer(display, screen->width - 10, screen->height - 10);
+        click();
+        break;
+    case Dismissal::otherWindow:
+        movePointer(display, other->x + other->width / 2, other->y + other->height / 2);
+        click();
+        break;
+    case Dismissal::programWindow:
+        movePointer(display, main->x + 250, main->y + 250);
+        click();
+        break;
+    }
+    // Closing and opening again are one handling of the press: a menu seen
+    // closed did not open again.
+    ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout))
+        << "the menu stays open";
+    EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
+    EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
+    EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
+    EXPECT_TRUE(isRunning(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MenuDismissal,
+    testing::Values(DismissalCase{"EscapeKey", Dismissal::escape},
+                    DismissalCase{"PressOnTheDesktop", Dismissal::desktop},
+                    DismissalCase{"PressOnAnotherWindow", Dismissal::otherWindow},
+                    DismissalCase{"PressElsewhereInTheWindow", Dismissal::programWindow}),
+    [](const testing::TestParamInfo<DismissalCase>& info) { return std::string(info.param.name); });

@@ -64,6 +64,15 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
 // made, where waitForWindow finds nothing.
 std::vector<Window> windowsTitled(Display* display, const std::string& title);
 
+// The window's WM_CLASS: its instance name and its class.
+std::optional<std::pair<std::string, std::string>> windowClass(Display* display, Window window);
+// The window's _NET_WM_ICON as it lies: for each image its width, its
+// height, then its pixels as ARGB, row by row from the top.
+std::vector<unsigned long> windowIcon(Display* display, Window window);
+// Sets the screen's resources, as xrdb does and as programs read them when
+// they connect: lines such as "Xft.dpi: 192".
+void setScreenResources(Display* display, const std::string& resources);
+
 // What GL can draw into the window, read from its visual.
 struct GlVisual {
     bool rgba = false, doubleBuffered = false;
