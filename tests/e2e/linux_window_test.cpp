@@ -1,13 +1,17 @@
 // What a Linux desktop asks of the program's window on a real X server: a
-// class its desktop entry names, the window sized for the screen's scale,
-// and no error box left on the screen by a program killed under it.
+// class its desktop entry names, the program's own icon, the window sized for
+// the screen's scale, and no error box left on the screen by a program
+// killed under it.
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/program_fixture.h"
 
+#include <png.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 // The desktop entry's StartupWMClass, which docks match windows by.
 static std::string startupWmClass()
@@ -33,6 +37,93 @@ TEST_F(LinuxWindow, ClassIsTheDesktopEntrysStartupWmClass)
     EXPECT_EQ(names->first, "texture-mapping");
     EXPECT_EQ(names->second, startupWmClass());
     EXPECT_FALSE(startupWmClass().empty()) << "the desktop entry names no class";
+}
+
+// An icon of _NET_WM_ICON: its pixels as ARGB words, top row first.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// The property's images by their width; none for a property that does not
+// parse as a list of images.
+static std::map<int, IconImage> iconImages(const std::vector<unsigned long>& cardinals)
+{
+    std::map<int, IconImage> images;
+    for (size_t at = 0; at + 2 <= cardinals.size();) {
+        IconImage image;
+        image.width = static_cast<int>(cardinals[at]);
+        image.height = static_cast<int>(cardinals[at + 1]);
+        const size_t count = static_cast<size_t>(image.width) * image.height;
+        if (image.width <= 0 || image.height <= 0 || cardinals.size() - at - 2 < count)
+            return {};
+        for (size_t pixel = 0; pixel < count; ++pixel)
+            image.argb.push_back(static_cast<uint32_t>(cardinals[at + 2 + pixel]));
+        at += 2 + count;
+        images[image.width] = image;
+    }
+    return images;
+}
+
+// What the frame renderer draws as the icon of that size: the package's
+// icon, which the window's must be.
+static std::optional<IconImage> drawnIcon(const std::string& folder, int size)
+{
+    const std::string command = std::string("'") + RENDER_FRAMES + "' icon '" + folder + "' " +
+                                std::to_string(size) + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return std::nullopt;
+    png.format = PNG_FORMAT_ARGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr))
+        return std::nullopt;
+    IconImage icon;
+    icon.width = static_cast<int>(png.width);
+    icon.height = static_cast<int>(png.height);
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+        icon.argb.push_back(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                            uint32_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+    return icon;
+}
+
+// The largest difference of one channel between two pixels.
+static int channelDifference(uint32_t a, uint32_t b)
+{
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        largest = std::max(largest, std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)));
+    return largest;
+}
+
+// Window managers that read the icon from the window, openbox among them,
+// draw their own without it. The pixels the program carries were drawn by
+// this renderer; another release's GL may round an edge pixel otherwise.
+TEST_F(LinuxWindow, IconIsTheProgramsOwnAtTheSizesWindowManagersDraw)
+{
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    std::map<int, IconImage> images;
+    ASSERT_TRUE(waitUntil([&] { return !(images = iconImages(windowIcon(display, window))).empty(); },
+                          windowTimeout))
+        << "the window has no _NET_WM_ICON, or one that does not parse";
+    for (const int size : {16, 32, 48, 64}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        ASSERT_EQ(images.count(size), 1u) << "no icon of that size";
+        const IconImage& shown = images[size];
+        ASSERT_EQ(shown.height, size);
+        const std::optional<IconImage> drawn = drawnIcon(workFolder, size);
+        ASSERT_TRUE(drawn) << "the frame renderer drew no icon";
+        ASSERT_EQ(drawn->argb.size(), shown.argb.size());
+        int largest = 0;
+        for (size_t pixel = 0; pixel < shown.argb.size(); ++pixel)
+            largest = std::max(largest, channelDifference(shown.argb[pixel], drawn->argb[pixel]));
+        EXPECT_LE(largest, 8) << "the window's icon is not the one the renderer draws";
+    }
 }
 
 // Killed while its box waits for the user, the program must take the box
