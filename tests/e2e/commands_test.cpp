@@ -3,6 +3,7 @@
 #include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 static const int menuEntries = 2;
@@ -310,12 +311,6 @@ TEST_P(MenuGesture, TheEntryUnderThePointerIsLit)
     EXPECT_TRUE(shows(*menu, MenuEntry::none)) << "with the pointer off the menu";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, MenuGesture,
-    testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
-                    PlacementCase{"PlacedByOpenbox", Placement::windowManager}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
-
 // Where a person dismisses the open menu: Escape, or a press outside it on
 // the desktop, on another program's window, or elsewhere in the program's
 // own window, where the press must not open the menu again.
@@ -326,74 +321,75 @@ struct DismissalCase {
     Dismissal dismissal;
 };
 
-void PrintTo(const DismissalCase& dismissal, std::ostream* out)
-{
-    *out << dismissal.name;
-}
+static const DismissalCase dismissals[] = {
+    {"Escape", Dismissal::escape},
+    {"a press on the desktop", Dismissal::desktop},
+    {"a press on another program's window", Dismissal::otherWindow},
+    {"a press elsewhere in the window", Dismissal::programWindow},
+};
 
-class MenuDismissal : public Commands, public testing::WithParamInterface<DismissalCase> {};
-
-// The menu opened by a click, as a tap leaves it; then dismissed, it must
+// The menu opened by a click, as a tap leaves it, then dismissed: it must
 // stay closed, and the cube must go on turning, still lit: nothing chosen.
-TEST_P(MenuDismissal, ClosesTheMenuAndChoosesNothing)
+TEST_P(MenuGesture, EscapeOrAPressOutsideClosesTheMenuAndChoosesNothing)
 {
-    if (!isRunning(windowManager)) {
-        ASSERT_NO_FATAL_FAILURE(startWindowManager());
-    }
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
-    const std::optional<Geometry> main = windowGeometry(display, window);
-    ASSERT_TRUE(main);
-    std::optional<Geometry> other;
-    if (GetParam().dismissal == Dismissal::otherWindow) {
-        // Another client's window, which the window manager places beside
-        // the program's.
-        const std::optional<Window> plain =
-            showPlainWindow(display, {460, 300, 120, 120}, Pixel{255, 255, 255});
-        ASSERT_TRUE(plain) << "the other window is not mapped";
-        other = windowGeometry(display, *plain);
-        ASSERT_TRUE(other);
-    }
+    for (const DismissalCase& way : dismissals) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(startPlaced());
+        const std::optional<Geometry> main = windowGeometry(display, window);
+        ASSERT_TRUE(main);
+        const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+        ASSERT_TRUE(screen);
+        std::optional<Window> other;
+        std::optional<Geometry> otherGeometry;
+        if (way.dismissal == Dismissal::otherWindow) {
+            // Placed by the window manager, if there is one, beside the
+            // program's window.
+            other = showPlainWindow(display, {screen->width - 130, screen->height - 130, 120, 120},
+                                    Pixel{255, 255, 255});
+            ASSERT_TRUE(other) << "the other window is not mapped";
+            otherGeometry = windowGeometry(display, *other);
+            ASSERT_TRUE(otherGeometry);
+        }
+        // The window manager's own pop-ups, if it keeps any mapped.
+        const std::vector<Window> popUps = mappedOverrideRedirectWindows(display);
+        const std::optional<Window> menu = openMenu(20, 20);
+        ASSERT_TRUE(menu) << "no menu";
+        releaseButton(display, 1);
 
-    // The window manager's own pop-ups, if it keeps any mapped.
-    const std::vector<Window> popUps = mappedOverrideRedirectWindows(display);
-    const std::optional<Window> menu = openMenu(20, 20);
-    ASSERT_TRUE(menu) << "no menu";
-    releaseButton(display, 1);
-
-    const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
-    ASSERT_TRUE(screen);
-    switch (GetParam().dismissal) {
-    case Dismissal::escape:
-        pressKey(display, XK_Escape);
-        break;
-    case Dismissal::desktop:
-        movePointer(display, screen->width - 10, screen->height - 10);
-        click();
-        break;
-    case Dismissal::otherWindow:
-        movePointer(display, other->x + other->width / 2, other->y + other->height / 2);
-        click();
-        break;
-    case Dismissal::programWindow:
-        movePointer(display, main->x + 250, main->y + 250);
-        click();
-        break;
+        switch (way.dismissal) {
+        case Dismissal::escape:
+            pressKey(display, XK_Escape);
+            break;
+        case Dismissal::desktop:
+            movePointer(display, 5, screen->height - 5);
+            click();
+            break;
+        case Dismissal::otherWindow:
+            movePointer(display, otherGeometry->x + otherGeometry->width / 2,
+                        otherGeometry->y + otherGeometry->height / 2);
+            click();
+            break;
+        case Dismissal::programWindow:
+            movePointer(display, main->x + main->width - 30, main->y + main->height - 30);
+            click();
+            break;
+        }
+        // Closing and opening again are one handling of the press: a menu
+        // seen closed did not open again.
+        ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout))
+            << "the menu stays open";
+        EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
+        EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
+        EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
+        EXPECT_TRUE(isRunning(program));
+        stopChild(program);
+        if (other)
+            XDestroyWindow(display, *other);
     }
-    // Closing and opening again are one handling of the press: a menu seen
-    // closed did not open again.
-    ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout))
-        << "the menu stays open";
-    EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
-    EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
-    EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
-    EXPECT_TRUE(isRunning(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, MenuDismissal,
-    testing::Values(DismissalCase{"EscapeKey", Dismissal::escape},
-                    DismissalCase{"PressOnTheDesktop", Dismissal::desktop},
-                    DismissalCase{"PressOnAnotherWindow", Dismissal::otherWindow},
-                    DismissalCase{"PressElsewhereInTheWindow", Dismissal::programWindow}),
-    [](const testing::TestParamInfo<DismissalCase>& info) { return std::string(info.param.name); });
+    Placements, MenuGesture,
+    testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
+                    PlacementCase{"PlacedByOpenbox", Placement::windowManager}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
