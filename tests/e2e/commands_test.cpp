@@ -374,14 +374,16 @@ TEST_P(MenuGesture, EscapeOrAPressOutsideClosesTheMenuAndChoosesNothing)
             click();
             break;
         }
-        // Closing and opening again are one handling of the press: a menu
-        // seen closed did not open again.
-        ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout))
-            << "the menu stays open";
-        EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
-        EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
-        EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
-        EXPECT_TRUE(isRunning(program));
+        const bool closed = waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout);
+        EXPECT_TRUE(closed) << "the menu stays open";
+        if (closed) {
+            // The toolkit maps a menu it opens on a later pass of its loop;
+            // new frames show that those passes have come.
+            EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
+            EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
+            EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
+            EXPECT_TRUE(isRunning(program));
+        }
         stopChild(program);
         if (other)
             XDestroyWindow(display, *other);

@@ -132,9 +132,12 @@ TEST_F(LinuxWindow, KilledUnderItsErrorBoxLeavesNoBox)
 {
     for (const int signal : {SIGKILL, SIGTERM}) {
         SCOPED_TRACE(strsignal(signal));
-        const std::string copy = workFolder + "/" + programName();
-        std::filesystem::copy_file(builtProgram(), copy,
-                                   std::filesystem::copy_options::overwrite_existing);
+        // A copy without its bitmap, in a folder of its own: a box left
+        // behind would hold the last one's file busy.
+        const std::string folder = workFolder + "/" + std::to_string(signal);
+        std::filesystem::create_directory(folder);
+        const std::string copy = folder + "/" + programName();
+        std::filesystem::copy_file(builtProgram(), copy);
         ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
         ASSERT_TRUE(settledErrorBox(display)) << "no error box";
         ASSERT_EQ(kill(program.pid, signal), 0);
