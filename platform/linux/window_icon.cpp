@@ -12,7 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <vector>
+#include <iterator>
 
 void showWindowIcon()
 {
@@ -20,10 +20,8 @@ void showWindowIcon()
     const GLXDrawable window = glXGetCurrentDrawable();
     if (!display || !window)
         return;
-    // Xlib takes a property of 32-bit items as an array of longs.
-    const std::vector<long> cardinals(std::begin(windowIconPixels), std::end(windowIconPixels));
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(cardinals.data()),
-                    static_cast<int>(cardinals.size()));
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(windowIconPixels),
+                    static_cast<int>(std::size(windowIconPixels)));
     XFlush(display);
 }

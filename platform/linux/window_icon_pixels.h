@@ -2,11 +2,10 @@
 // for each size its width, its height, then its pixels as ARGB, top
 // row first. Made by scripts/figures (render-frames icon-pixels); the
 // end-to-end tests check that it is what the renderer draws.
+// Xlib takes a property of 32-bit items as longs, whatever their size.
 #pragma once
 
-#include <cstdint>
-
-static const uint32_t windowIconPixels[] = {
+static const unsigned long windowIconPixels[] = {
     16, 16,
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,

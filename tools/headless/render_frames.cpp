@@ -304,8 +304,9 @@ static bool iconPixels(const std::string& path, const std::vector<int>& sizes)
                       "// for each size its width, its height, then its pixels as ARGB, top\n"
                       "// row first. Made by scripts/figures (render-frames icon-pixels); the\n"
                       "// end-to-end tests check that it is what the renderer draws.\n"
-                      "#pragma once\n\n#include <cstdint>\n\n"
-                      "static const uint32_t windowIconPixels[] = {\n");
+                      "// Xlib takes a property of 32-bit items as longs, whatever their size.\n"
+                      "#pragma once\n\n"
+                      "static const unsigned long windowIconPixels[] = {\n");
     for (const RgbaPicture& icon : drawn) {
         std::fprintf(out, "    %d, %d,", icon.width, icon.height);
         for (size_t pixel = 0; pixel * 4 < icon.rgba.size(); ++pixel) {
