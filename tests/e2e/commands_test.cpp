@@ -3,7 +3,6 @@
 #include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 static const int menuEntries = 2;
@@ -339,16 +338,16 @@ TEST_P(MenuGesture, EscapeOrAPressOutsideClosesTheMenuAndChoosesNothing)
         ASSERT_TRUE(main);
         const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
         ASSERT_TRUE(screen);
-        std::optional<Window> other;
-        std::optional<Geometry> otherGeometry;
+        Child otherProgram;
+        std::optional<Geometry> other;
         if (way.dismissal == Dismissal::otherWindow) {
-            // Placed by the window manager, if there is one, beside the
+            // Placed by the window manager, if there is one, off the
             // program's window.
-            other = showPlainWindow(display, {screen->width - 130, screen->height - 130, 120, 120},
-                                    Pixel{255, 255, 255});
-            ASSERT_TRUE(other) << "the other window is not mapped";
-            otherGeometry = windowGeometry(display, *other);
-            ASSERT_TRUE(otherGeometry);
+            const std::optional<Window> shown = showOtherProgram(
+                display, server.display, otherProgram, workFolder + "/other.log");
+            ASSERT_TRUE(shown) << "the other program's window is not shown";
+            other = windowGeometry(display, *shown);
+            ASSERT_TRUE(other);
         }
         // The window manager's own pop-ups, if it keeps any mapped.
         const std::vector<Window> popUps = mappedOverrideRedirectWindows(display);
@@ -365,8 +364,7 @@ TEST_P(MenuGesture, EscapeOrAPressOutsideClosesTheMenuAndChoosesNothing)
             click();
             break;
         case Dismissal::otherWindow:
-            movePointer(display, otherGeometry->x + otherGeometry->width / 2,
-                        otherGeometry->y + otherGeometry->height / 2);
+            movePointer(display, other->x + other->width / 2, other->y + other->height / 2);
             click();
             break;
         case Dismissal::programWindow:
@@ -385,8 +383,7 @@ TEST_P(MenuGesture, EscapeOrAPressOutsideClosesTheMenuAndChoosesNothing)
             EXPECT_TRUE(isRunning(program));
         }
         stopChild(program);
-        if (other)
-            XDestroyWindow(display, *other);
+        stopChild(otherProgram);
     }
 }
 

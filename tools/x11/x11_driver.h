@@ -124,5 +124,13 @@ std::optional<Geometry> dragReach(Display* display, Window window);
 // draws around it.
 Image boxShot(Display* display, Window box);
 
+// Shows another program's window, as a person keeps one open beside the
+// program, and gives it: on an X server a plain window of the driver's own
+// at the screen's bottom-right; in Wine's desktop, which knows no other
+// client's X window, Wine's notepad, run as other, moved to the screen's
+// top-left corner.
+std::optional<Window> showOtherProgram(Display* display, const std::string& displayName,
+                                       Child& other, const std::string& logPath);
+
 // What a window manager sends when the user closes the window.
 void sendDeleteWindow(Display* display, Window window);
