@@ -66,11 +66,12 @@ static std::map<int, IconImage> iconImages(const std::vector<unsigned long>& car
 }
 
 // What the frame renderer draws as the icon of that size: the package's
-// icon, which the window's must be.
+// icon, which the window's must be. A cross-build's renderer runs through
+// the emulator the program runs through.
 static std::optional<IconImage> drawnIcon(const std::string& folder, int size)
 {
-    const std::string command = std::string("'") + RENDER_FRAMES + "' icon '" + folder + "' " +
-                                std::to_string(size) + " >/dev/null 2>&1";
+    const std::string command = std::string(PROGRAM_LAUNCHER " '") + RENDER_FRAMES + "' icon '" +
+                                folder + "' " + std::to_string(size) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
     const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
