@@ -2,6 +2,7 @@
 // the toolkit's loop, which ends the process through exit.
 #include "app/commands.h"
 #include "platform/gles.h"
+#include "platform/window_icon.h"
 #include "scene/scene.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("17 - Texture Mapping");
+    showWindowIcon();
 
     // The failing stage has already told the user why.
     if (!initScene())

@@ -5,11 +5,37 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+// The process forking, set just before each fork for the child to check.
+static pid_t forkingParent = 0;
+
+static void rememberForkingParent()
+{
+    forkingParent = getpid();
+}
+
+// SDL shows each box from a child process of its own (a fork on X11, zenity
+// on Wayland), which would stay on the screen, orphaned, were the program
+// killed while its box is up. So every child forked from here on dies with
+// its parent: the kernel signals it when the parent ends, and a parent that
+// ended before the signal was asked for shows in the child's new parent.
+static void dieWithParent()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != forkingParent)
+        _exit(1);
+}
 
 void showErrorBox(const char* text)
 {
+    [[maybe_unused]] static const bool childrenDieWithUs =
+        pthread_atfork(rememberForkingParent, nullptr, dieWithParent) == 0;
     // SDL stays loaded for the rest of the process, which a failure ends soon.
     void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     const auto show = reinterpret_cast<decltype(&SDL_ShowSimpleMessageBox)>(

@@ -7,6 +7,18 @@
 
 static const int menuEntries = 2;
 
+// Where the window lies while the menu is used: moved away from the screen's
+// corner on a bare server, or placed by a window manager, as on a desktop.
+// freeglut places its menu in the screen's coordinates, so a toolkit that
+// hit-tests a release in the window's own would choose by the wrong place
+// in both.
+enum class Placement { moved, windowManager };
+
+struct PlacementCase {
+    const char* name;
+    Placement placement;
+};
+
 class Commands : public ProgramTest {
 protected:
     // Presses the left button at (x, y) in the window and waits for the menu:
@@ -48,6 +60,36 @@ protected:
         ASSERT_NO_FATAL_FAILURE(choose(*menu, entry));
         ASSERT_TRUE(waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout))
             << "the menu stays open";
+    }
+
+    void click()
+    {
+        pressButton(display, 1);
+        releaseButton(display, 1);
+    }
+
+    // Starts the program, sees it placed off the corner, and waits for the
+    // lit cube.
+    void startPlaced(Placement placement)
+    {
+        if (placement == Placement::windowManager && !isRunning(windowManager)) {
+            ASSERT_NO_FATAL_FAILURE(startWindowManager());
+        }
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        if (placement == Placement::moved) {
+            placeWindow(display, window, 180, 140, 300, 300);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const std::optional<Geometry> geometry = windowGeometry(display, window);
+                    return geometry && geometry->x == 180 && geometry->y == 140;
+                },
+                windowTimeout));
+        }
+        const std::optional<Geometry> geometry = windowGeometry(display, window);
+        ASSERT_TRUE(geometry);
+        ASSERT_GT(geometry->x, 0) << "the window lies at the screen's left edge";
+        ASSERT_GT(geometry->y, 0) << "the window lies at the screen's top edge";
+        ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
     }
 
     // Waits for a frame that passes test.
@@ -141,18 +183,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
                              return std::string(info.param.name);
                          });
 
-// Where the window lies while the menu is used: moved away from the screen's
-// corner on a bare server, or placed by a window manager, as on a desktop.
-// freeglut places its menu in the screen's coordinates, so a toolkit that
-// hit-tests a release in the window's own would choose by the wrong place
-// in both.
-enum class Placement { moved, windowManager };
-
-struct PlacementCase {
-    const char* name;
-    Placement placement;
-};
-
 void PrintTo(const PlacementCase& placement, std::ostream* out)
 {
     *out << placement.name;
@@ -160,42 +190,12 @@ void PrintTo(const PlacementCase& placement, std::ostream* out)
 
 class MenuGesture : public Commands, public testing::WithParamInterface<PlacementCase> {
 protected:
-    // Starts the program, sees it placed off the corner, and waits for the
-    // lit cube.
-    void startPlaced()
-    {
-        if (GetParam().placement == Placement::windowManager && !isRunning(windowManager)) {
-            ASSERT_NO_FATAL_FAILURE(startWindowManager());
-        }
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        if (GetParam().placement == Placement::moved) {
-            placeWindow(display, window, 180, 140, 300, 300);
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    const std::optional<Geometry> geometry = windowGeometry(display, window);
-                    return geometry && geometry->x == 180 && geometry->y == 140;
-                },
-                windowTimeout));
-        }
-        const std::optional<Geometry> geometry = windowGeometry(display, window);
-        ASSERT_TRUE(geometry);
-        ASSERT_GT(geometry->x, 0) << "the window lies at the screen's left edge";
-        ASSERT_GT(geometry->y, 0) << "the window lies at the screen's top edge";
-        ASSERT_TRUE(showsFrame(looksLit)) << "the cube starts lit";
-    }
-
     // Waits until the menu shows entry lit, the pointer lying on it or, for
     // none, off the menu.
     bool shows(Window menu, MenuEntry entry)
     {
         return waitUntil([&] { return litMenuEntry(screenshot(display, menu)) == entry; },
                          windowTimeout);
-    }
-
-    void click()
-    {
-        pressButton(display, 1);
-        releaseButton(display, 1);
     }
 };
 
@@ -206,7 +206,7 @@ TEST_P(MenuGesture, FirstMenuShowsBothEntriesWithThePointerStill)
 {
     for (const bool held : {false, true}) {
         SCOPED_TRACE(held ? "opened by a press held still" : "opened by a click");
-        ASSERT_NO_FATAL_FAILURE(startPlaced());
+        ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
         const std::optional<Window> menu = openMenu(20, 20);
         ASSERT_TRUE(menu) << "no menu";
         if (!held)
@@ -221,7 +221,7 @@ TEST_P(MenuGesture, FirstMenuShowsBothEntriesWithThePointerStill)
 
 TEST_P(MenuGesture, DragOntoToggleLightingTogglesItAndClosesTheMenu)
 {
-    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(MenuEntry::toggleLighting));
     EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(MenuEntry::toggleLighting));
@@ -231,7 +231,7 @@ TEST_P(MenuGesture, DragOntoToggleLightingTogglesItAndClosesTheMenu)
 
 TEST_P(MenuGesture, DragOntoQuitExitsWithZero)
 {
-    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
     const std::optional<Window> menu = openMenu(20, 20);
     ASSERT_TRUE(menu) << "no menu";
     ASSERT_NO_FATAL_FAILURE(choose(*menu, MenuEntry::quit));
@@ -245,7 +245,7 @@ TEST_P(MenuGesture, DragOntoQuitExitsWithZero)
 // shows the release has been handled, and a click chooses it.
 TEST_P(MenuGesture, ReleaseOffTheMenuLeavesItOpenAndChoosesNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
     const std::optional<Geometry> main = windowGeometry(display, window);
     ASSERT_TRUE(main);
     for (const bool pastTheCorner : {true, false}) {
@@ -275,7 +275,7 @@ TEST_P(MenuGesture, ReleaseOffTheMenuLeavesItOpenAndChoosesNothing)
 
 TEST_P(MenuGesture, ClickToOpenThenClickOnAnEntryChoosesIt)
 {
-    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
     for (const MenuEntry entry : {MenuEntry::toggleLighting, MenuEntry::quit}) {
         std::optional<Window> menu = openMenu(20, 20);
         ASSERT_TRUE(menu) << "no menu";
@@ -295,7 +295,7 @@ TEST_P(MenuGesture, ClickToOpenThenClickOnAnEntryChoosesIt)
 
 TEST_P(MenuGesture, TheEntryUnderThePointerIsLit)
 {
-    ASSERT_NO_FATAL_FAILURE(startPlaced());
+    ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
     const std::optional<Window> menu = openMenu(20, 20);
     ASSERT_TRUE(menu) << "no menu";
     for (const MenuEntry entry : {MenuEntry::quit, MenuEntry::toggleLighting, MenuEntry::quit}) {
@@ -315,3 +315,104 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlacementCase{"MovedOnABareServer", Placement::moved},
                     PlacementCase{"PlacedByOpenbox", Placement::windowManager}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+// Where a person dismisses the open menu: Escape, or a press outside it on
+// the desktop, on another program's window, or elsewhere in the program's
+// own window, where the press must not open the menu again; with the window
+// placed as for the gestures.
+enum class Dismissal { escape, desktop, otherWindow, programWindow };
+
+struct DismissalCase {
+    const char* name;
+    Dismissal dismissal;
+    Placement placement;
+};
+
+void PrintTo(const DismissalCase& dismissal, std::ostream* out)
+{
+    *out << dismissal.name;
+}
+
+class MenuDismissal : public Commands, public testing::WithParamInterface<DismissalCase> {
+protected:
+    void TearDown() override
+    {
+        stopChild(otherProgram);
+        Commands::TearDown();
+    }
+
+    Child otherProgram;
+};
+
+// The menu opened by a click, as a tap leaves it, then dismissed: it must
+// stay closed, and the cube must go on turning, still lit: nothing chosen.
+TEST_P(MenuDismissal, ClosesTheMenuAndChoosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
+    const std::optional<Geometry> main = windowGeometry(display, window);
+    ASSERT_TRUE(main);
+    const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+    ASSERT_TRUE(screen);
+    std::optional<Geometry> other;
+    if (GetParam().dismissal == Dismissal::otherWindow) {
+        // Placed by the window manager, if there is one, off the
+        // program's window.
+        const std::optional<Window> shown = showOtherProgram(
+            display, server.display, otherProgram, workFolder + "/other.log");
+        ASSERT_TRUE(shown) << "the other program's window is not shown";
+        other = windowGeometry(display, *shown);
+        ASSERT_TRUE(other);
+    }
+    // The window manager's own pop-ups, if it keeps any mapped.
+    const std::vector<Window> popUps = mappedOverrideRedirectWindows(display);
+    const std::optional<Window> menu = openMenu(20, 20);
+    ASSERT_TRUE(menu) << "no menu";
+    releaseButton(display, 1);
+
+    switch (GetParam().dismissal) {
+    case Dismissal::escape:
+        pressKey(display, XK_Escape);
+        break;
+    case Dismissal::desktop:
+        movePointer(display, 5, screen->height - 5);
+        click();
+        break;
+    case Dismissal::otherWindow:
+        movePointer(display, other->x + other->width / 2, other->y + other->height / 2);
+        click();
+        break;
+    case Dismissal::programWindow:
+        movePointer(display, main->x + main->width - 30, main->y + main->height - 30);
+        click();
+        break;
+    }
+    const bool closed = waitUntil([&] { return !isMapped(display, *menu); }, windowTimeout);
+    EXPECT_TRUE(closed) << "the menu stays open";
+    if (closed) {
+        // The toolkit maps a menu it opens on a later pass of its loop;
+        // new frames show that those passes have come.
+        EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
+        EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
+        EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
+        EXPECT_TRUE(isRunning(program));
+    }
+}
+
+static auto bothPlacements(Dismissal dismissal)
+{
+    return testing::Values(DismissalCase{"MovedOnABareServer", dismissal, Placement::moved},
+                           DismissalCase{"PlacedByOpenbox", dismissal, Placement::windowManager});
+}
+
+static std::string placementName(const testing::TestParamInfo<DismissalCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Escape, MenuDismissal, bothPlacements(Dismissal::escape), placementName);
+INSTANTIATE_TEST_SUITE_P(PressOnTheDesktop, MenuDismissal, bothPlacements(Dismissal::desktop),
+                         placementName);
+INSTANTIATE_TEST_SUITE_P(PressOnAnotherProgram, MenuDismissal,
+                         bothPlacements(Dismissal::otherWindow), placementName);
+INSTANTIATE_TEST_SUITE_P(PressElsewhereInTheWindow, MenuDismissal,
+                         bothPlacements(Dismissal::programWindow), placementName);

@@ -15,11 +15,6 @@ const char* const mainTitle = "17 - Texture Mapping";
 const Timeout windowTimeout = std::chrono::seconds(30);
 const Timeout exitTimeout = std::chrono::seconds(15);
 
-// Room for the window, for a menu opened near its corner and for the error
-// box, which SDL centres on the screen.
-static const int screenWidth = 640;
-static const int screenHeight = 480;
-
 void ProgramTest::SetUp()
 {
     std::string pattern =

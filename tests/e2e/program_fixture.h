@@ -53,6 +53,11 @@ protected:
     // the scene's, each waiting for the user, then exit code 1.
     void expectTwoErrorBoxesThenExitWithOne();
 
+    // Room for the window, for a menu opened near its corner and for the
+    // error box, which SDL centres on the screen; a test may ask for more
+    // before SetUp.
+    int screenWidth = 640;
+    int screenHeight = 480;
     XServer server;
     Display* display = nullptr;
     Child program;

@@ -89,6 +89,16 @@ TEST_F(Startup, ShowsItsWindowWhenTheWindowManagerIsHeldBackMeanwhile)
     ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\": " << startUpState();
 }
 
+// A start with nothing wrong says nothing. Under Wine freeglut took the X
+// display's name for a Windows display device's and warned at every start
+// that CreateDC had failed.
+TEST_F(Startup, SaysNothingWhenNothingIsWrong)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(keepsDrawing());
+    EXPECT_EQ(childOutput(program), "");
+}
+
 TEST_F(Startup, ClosingTheWindowExitsWithZero)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());

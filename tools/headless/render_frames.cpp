@@ -17,6 +17,9 @@
 //   render-frames icon <folder> <size>...
 //       icon-<size>.png for each size: the lit cube of lit.png, size x size,
 //       on a transparent background, for the desktop's menu
+//   render-frames icon-pixels <out.h> <size>...
+//       the same icons as the header the Linux program's window icon is
+//       built from
 //
 // Like the program, it reads vemi.bmp from its own folder.
 #include "app/commands.h"
@@ -254,22 +257,69 @@ static RgbaPicture iconOf(const RgbPicture& canvas, const IconSquare& square, in
     return icon;
 }
 
-static bool icons(const std::string& folder, const std::vector<int>& sizes)
+// The icon at each size, or none when the cube cannot be drawn.
+static std::vector<RgbaPicture> drawIcons(const std::vector<int>& sizes)
 {
     if (!startScene(iconCanvas, iconCanvas))
-        return false;
+        return {};
     runIdle(lightingPosePasses);
     const RgbPicture canvas = drawFrame(iconCanvas, iconCanvas);
     const IconSquare square = iconSquare(canvas);
     // An image black all over leaves nothing to tell the cube by.
     if (square.side == 0.0) {
         std::fprintf(stderr, "render-frames: the cube shows no lit pixel to make an icon of\n");
-        return false;
+        return {};
     }
+    std::vector<RgbaPicture> drawn;
     for (int size : sizes)
-        if (!save(folder + "/icon-" + std::to_string(size) + ".png", iconOf(canvas, square, size)))
+        drawn.push_back(iconOf(canvas, square, size));
+    return drawn;
+}
+
+static bool icons(const std::string& folder, const std::vector<int>& sizes)
+{
+    const std::vector<RgbaPicture> drawn = drawIcons(sizes);
+    if (drawn.empty())
+        return false;
+    for (const RgbaPicture& icon : drawn)
+        if (!save(folder + "/icon-" + std::to_string(icon.width) + ".png", icon))
             return false;
     return true;
+}
+
+// The icons as the Linux program carries them for its window's
+// _NET_WM_ICON: a C++ header of one table, each icon's width and height,
+// then its pixels as ARGB words, not premultiplied, the top row first.
+static bool iconPixels(const std::string& path, const std::vector<int>& sizes)
+{
+    const std::vector<RgbaPicture> drawn = drawIcons(sizes);
+    if (drawn.empty())
+        return false;
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "render-frames: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::fprintf(out, "// The window's icon for _NET_WM_ICON, drawn as the package's icons are:\n"
+                      "// for each size its width, its height, then its pixels as ARGB, top\n"
+                      "// row first. Made by scripts/figures (render-frames icon-pixels); the\n"
+                      "// end-to-end tests check that it is what the renderer draws.\n"
+                      "// Xlib takes a property of 32-bit items as longs, whatever their size.\n"
+                      "#pragma once\n\n"
+                      "static const unsigned long windowIconPixels[] = {\n");
+    for (const RgbaPicture& icon : drawn) {
+        std::fprintf(out, "    %d, %d,", icon.width, icon.height);
+        for (size_t pixel = 0; pixel * 4 < icon.rgba.size(); ++pixel) {
+            const uint8_t* p = &icon.rgba[pixel * 4];
+            const uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 |
+                                  uint32_t(p[1]) << 8 | p[2];
+            std::fprintf(out, "%s0x%08x,", pixel % 8 == 0 ? "\n    " : " ",
+                         static_cast<unsigned>(argb));
+        }
+        std::fprintf(out, "\n");
+    }
+    std::fprintf(out, "};\n");
+    return std::fclose(out) == 0;
 }
 
 // Rows of the matrix as a person writes it; GL keeps it by columns.
@@ -315,7 +365,8 @@ static int usage()
                          "       render-frames lighting <folder>\n"
                          "       render-frames passes <out.png> <count>\n"
                          "       render-frames matrices <width> <height>\n"
-                         "       render-frames icon <folder> <size>...\n");
+                         "       render-frames icon <folder> <size>...\n"
+                         "       render-frames icon-pixels <out.h> <size>...\n");
     return 2;
 }
 
@@ -333,14 +384,14 @@ int main(int argc, char** argv)
         done = passes(argv[2], count(argv[3], 16));
     else if (command == "matrices" && argc == 4 && count(argv[2], 4096) && count(argv[3], 4096))
         done = matrices(count(argv[2], 4096), count(argv[3], 4096));
-    else if (command == "icon" && argc >= 4) {
+    else if ((command == "icon" || command == "icon-pixels") && argc >= 4) {
         std::vector<int> sizes;
         for (int arg = 3; arg < argc; ++arg) {
             if (!count(argv[arg], iconCanvas / 4))
                 return usage();
             sizes.push_back(count(argv[arg], iconCanvas / 4));
         }
-        done = icons(argv[2], sizes);
+        done = command == "icon" ? icons(argv[2], sizes) : iconPixels(argv[2], sizes);
     } else
         return usage();
     destroyHeadlessGles(gles);

@@ -365,6 +365,37 @@ static std::optional<Geometry> theWindow(Display* display, Window window)
     return windowGeometry(display, window);
 }
 
+// Wine's own notepad, a Windows program in the same desktop: a press on a
+// window Wine does not know tells the program nothing, since the program
+// hears of it only as its own window losing the focus. It is started beside
+// the running program, so not through launch, which waits for the last
+// program's Wine server to end.
+static std::optional<Window> notepad(Display* display, const std::string& displayName,
+                                     Child& other, const std::string& logPath)
+{
+    const std::vector<Window> before = topLevelChildren(display);
+    std::vector<std::string> words = launcherWords();
+    words.push_back("notepad");
+    if (!launchHostProgram(other, words, displayName, logPath))
+        return std::nullopt;
+    std::optional<Window> found;
+    waitUntil(
+        [&] {
+            for (Window candidate : topLevelChildren(display))
+                if (std::find(before.begin(), before.end(), candidate) == before.end() &&
+                    isMapped(display, candidate) && !windowTitle(display, candidate).empty()) {
+                    found = candidate;
+                    return true;
+                }
+            return false;
+        },
+        wineServerTimeout);
+    if (!found || !activated(display, *found, wineServerTimeout))
+        return std::nullopt;
+    dragIntoPlace(display, *found, 0, 0, 160, 120);
+    return found;
+}
+
 // freeglut's menus under Wine are drawn in the system's colours, the lit
 // entry darker than the rest, and stay lit when the pointer leaves them;
 // only Wine unmaps its windows.
@@ -383,4 +414,5 @@ const Desktop wineDesktop = {
     .litMenuEntryIsBrighter = false,
     .dragReach = theWindow,
     .windowsCanBeUnmapped = false,
+    .showOtherProgram = notepad,
 };

@@ -98,3 +98,9 @@ bool windowsCanBeUnmapped()
 {
     return desktop().windowsCanBeUnmapped;
 }
+
+std::optional<Window> showOtherProgram(Display* display, const std::string& displayName,
+                                       Child& other, const std::string& logPath)
+{
+    return desktop().showOtherProgram(display, displayName, other, logPath);
+}

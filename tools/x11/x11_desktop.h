@@ -36,6 +36,8 @@ struct Desktop {
     bool litMenuEntryIsBrighter;
     std::optional<Geometry> (*dragReach)(Display* display, Window window);
     bool windowsCanBeUnmapped;
+    std::optional<Window> (*showOtherProgram)(Display* display, const std::string& displayName,
+                                              Child& other, const std::string& logPath);
 };
 
 extern const Desktop xDesktop, wineDesktop;

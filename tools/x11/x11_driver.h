@@ -64,6 +64,15 @@ std::optional<Window> waitForWindow(Display* display, const std::string& title, 
 // made, where waitForWindow finds nothing.
 std::vector<Window> windowsTitled(Display* display, const std::string& title);
 
+// The window's WM_CLASS: its instance name and its class.
+std::optional<std::pair<std::string, std::string>> windowClass(Display* display, Window window);
+// The window's _NET_WM_ICON as it lies: for each image its width, its
+// height, then its pixels as ARGB, row by row from the top.
+std::vector<unsigned long> windowIcon(Display* display, Window window);
+// Sets the screen's resources, as xrdb does and as programs read them when
+// they connect: lines such as "Xft.dpi: 192".
+void setScreenResources(Display* display, const std::string& resources);
+
 // What GL can draw into the window, read from its visual.
 struct GlVisual {
     bool rgba = false, doubleBuffered = false;
@@ -114,6 +123,14 @@ std::optional<Geometry> dragReach(Display* display, Window window);
 // The picture of a message box's body, without whatever frame the system
 // draws around it.
 Image boxShot(Display* display, Window box);
+
+// Shows another program's window, as a person keeps one open beside the
+// program, and gives it: on an X server a plain window of the driver's own
+// at the screen's bottom-right; in Wine's desktop, which knows no other
+// client's X window, Wine's notepad, run as other, moved to the screen's
+// top-left corner.
+std::optional<Window> showOtherProgram(Display* display, const std::string& displayName,
+                                       Child& other, const std::string& logPath);
 
 // What a window manager sends when the user closes the window.
 void sendDeleteWindow(Display* display, Window window);

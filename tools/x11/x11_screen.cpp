@@ -2,6 +2,8 @@
 // channel masks of a TrueColor visual.
 #include "tools/x11/x11_screen.h"
 
+#include "tools/x11/x11_server.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -130,7 +132,8 @@ std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry
                       0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
     XMapWindow(display, window);
     XSync(display, False);
-    if (!isMapped(display, window))
+    // A window manager maps it once it has framed it.
+    if (!waitUntil([&] { return isMapped(display, window); }, std::chrono::seconds(10)))
         return std::nullopt;
     return window;
 }

@@ -43,5 +43,7 @@ bool operator!=(const Image& a, const Image& b);
 Image screenshot(Display* display, Window window);
 
 // Maps a plain window of one colour, which the server paints itself: a
-// picture known in advance, for tests of programs that read the screen.
+// picture known in advance, for tests of programs that read the screen, or
+// another program's window beside theirs. Under a window manager it lies
+// where the manager places it.
 std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour);

@@ -3,6 +3,7 @@
 #include "tools/x11/x11_desktop.h"
 #include "tools/x11/x11_parts.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
@@ -64,6 +65,48 @@ std::vector<Window> topLevelChildren(Display* display)
 {
     const Window parent = desktop().topLevelParent(display);
     return parent ? childrenOf(display, parent) : std::vector<Window>();
+}
+
+std::optional<std::pair<std::string, std::string>> windowClass(Display* display, Window window)
+{
+    XClassHint hint = {};
+    if (!XGetClassHint(display, window, &hint))
+        return std::nullopt;
+    std::pair<std::string, std::string> names(hint.res_name ? hint.res_name : "",
+                                              hint.res_class ? hint.res_class : "");
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return names;
+}
+
+std::vector<unsigned long> windowIcon(Display* display, Window window)
+{
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> cardinals;
+    // Xlib hands a 32-bit property over as longs, whatever their size.
+    if (XGetWindowProperty(display, window, icon, 0, 1 << 24, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        cardinals.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return cardinals;
+}
+
+void setScreenResources(Display* display, const std::string& resources)
+{
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(display, False);
 }
 
 std::string windowTitle(Display* display, Window window)

@@ -51,6 +51,18 @@ static std::optional<Geometry> theScreen(Display* display, Window)
     return windowGeometry(display, rootWindow(display));
 }
 
+// A plain window stands for any other client's: the server tells the
+// program of a press on it by no other means.
+static std::optional<Window> plainWindow(Display* display, const std::string&, Child&,
+                                         const std::string&)
+{
+    const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+    if (!screen)
+        return std::nullopt;
+    return showPlainWindow(display, {screen->width - 130, screen->height - 130, 120, 120},
+                           Pixel{255, 255, 255});
+}
+
 // freeglut draws the entry under the pointer brighter than the rest, and
 // unlights it when the pointer leaves the menu.
 const Desktop xDesktop = {
@@ -68,4 +80,5 @@ const Desktop xDesktop = {
     true,                // litMenuEntryIsBrighter
     theScreen,           // dragReach
     true,                // windowsCanBeUnmapped
+    plainWindow,         // showOtherProgram
 };

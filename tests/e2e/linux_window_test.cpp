@@ -1,0 +1,204 @@
+// What a Linux desktop asks of the program's window on a real X server: a
+// class its desktop entry names, the program's own icon, the window sized for
+// the screen's scale, and no error box left on the screen by a program
+// killed under it.
+#include "tests/e2e/error_box.h"
+#include "tests/e2e/program_fixture.h"
+
+#include <png.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+// The desktop entry's StartupWMClass, which docks match windows by.
+static std::string startupWmClass()
+{
+    std::ifstream entry(DESKTOP_ENTRY);
+    const std::string key = "StartupWMClass=";
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind(key, 0) == 0)
+            return line.substr(key.size());
+    return "";
+}
+
+using LinuxWindow = ProgramTest;
+
+// Docks and task bars read the class when the window is mapped, so it must
+// be there by the time the window is.
+TEST_F(LinuxWindow, ClassIsTheDesktopEntrysStartupWmClass)
+{
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const auto names = windowClass(display, window);
+    ASSERT_TRUE(names) << "the window has no WM_CLASS";
+    EXPECT_EQ(names->first, "texture-mapping");
+    EXPECT_EQ(names->second, startupWmClass());
+    EXPECT_FALSE(startupWmClass().empty()) << "the desktop entry names no class";
+}
+
+// An icon of _NET_WM_ICON: its pixels as ARGB words, top row first.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// The property's images by their width; none for a property that does not
+// parse as a list of images.
+static std::map<int, IconImage> iconImages(const std::vector<unsigned long>& cardinals)
+{
+    std::map<int, IconImage> images;
+    for (size_t at = 0; at + 2 <= cardinals.size();) {
+        IconImage image;
+        image.width = static_cast<int>(cardinals[at]);
+        image.height = static_cast<int>(cardinals[at + 1]);
+        const size_t count = static_cast<size_t>(image.width) * image.height;
+        if (image.width <= 0 || image.height <= 0 || cardinals.size() - at - 2 < count)
+            return {};
+        for (size_t pixel = 0; pixel < count; ++pixel)
+            image.argb.push_back(static_cast<uint32_t>(cardinals[at + 2 + pixel]));
+        at += 2 + count;
+        images[image.width] = image;
+    }
+    return images;
+}
+
+// What the frame renderer draws as the icon of that size: the package's
+// icon, which the window's must be. A cross-build's renderer runs through
+// the emulator the program runs through.
+static std::optional<IconImage> drawnIcon(const std::string& folder, int size)
+{
+    const std::string command = std::string(PROGRAM_LAUNCHER " '") + RENDER_FRAMES + "' icon '" +
+                                folder + "' " + std::to_string(size) + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return std::nullopt;
+    png.format = PNG_FORMAT_ARGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr))
+        return std::nullopt;
+    IconImage icon;
+    icon.width = static_cast<int>(png.width);
+    icon.height = static_cast<int>(png.height);
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+        icon.argb.push_back(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                            uint32_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+    return icon;
+}
+
+// The largest difference of one channel between two pixels.
+static int channelDifference(uint32_t a, uint32_t b)
+{
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        largest = std::max(largest, std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)));
+    return largest;
+}
+
+// Window managers that read the icon from the window, openbox among them,
+// draw their own without it. The pixels the program carries were drawn by
+// this renderer; another release's GL may round an edge pixel otherwise.
+TEST_F(LinuxWindow, IconIsTheProgramsOwnAtTheSizesWindowManagersDraw)
+{
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    std::map<int, IconImage> images;
+    ASSERT_TRUE(waitUntil([&] { return !(images = iconImages(windowIcon(display, window))).empty(); },
+                          windowTimeout))
+        << "the window has no _NET_WM_ICON, or one that does not parse";
+    for (const int size : {16, 32, 48, 64}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        ASSERT_EQ(images.count(size), 1u) << "no icon of that size";
+        const IconImage& shown = images[size];
+        ASSERT_EQ(shown.height, size);
+        const std::optional<IconImage> drawn = drawnIcon(workFolder, size);
+        ASSERT_TRUE(drawn) << "the frame renderer drew no icon";
+        ASSERT_EQ(drawn->argb.size(), shown.argb.size());
+        int largest = 0;
+        for (size_t pixel = 0; pixel < shown.argb.size(); ++pixel)
+            largest = std::max(largest, channelDifference(shown.argb[pixel], drawn->argb[pixel]));
+        EXPECT_LE(largest, 8) << "the window's icon is not the one the renderer draws";
+    }
+}
+
+// Killed while its box waits for the user, the program must take the box
+// with it, whichever process of it draws the box.
+TEST_F(LinuxWindow, KilledUnderItsErrorBoxLeavesNoBox)
+{
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        // A copy without its bitmap, in a folder of its own: a box left
+        // behind would hold the last one's file busy.
+        const std::string folder = workFolder + "/" + std::to_string(signal);
+        std::filesystem::create_directory(folder);
+        const std::string copy = folder + "/" + programName();
+        std::filesystem::copy_file(builtProgram(), copy);
+        ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
+        ASSERT_TRUE(settledErrorBox(display)) << "no error box";
+        ASSERT_EQ(kill(program.pid, signal), 0);
+        waitForExit(program, exitTimeout);
+        EXPECT_TRUE(waitUntil([&] { return mappedTopLevelWindows(display, "Error").empty(); },
+                              windowTimeout))
+            << "the box outlives the program";
+    }
+}
+
+struct ScaleCase {
+    const char* name;
+    const char* resources;
+    std::vector<std::string> args;
+    int side;
+};
+
+void PrintTo(const ScaleCase& scale, std::ostream* out)
+{
+    *out << scale.name;
+}
+
+class ScreenScale : public ProgramTest, public testing::WithParamInterface<ScaleCase> {
+protected:
+    // Room for the largest window a scale of 2 asks for.
+    ScreenScale()
+    {
+        screenWidth = 1280;
+        screenHeight = 1024;
+    }
+};
+
+// The desktop writes Xft.dpi to the screen's resources before programs
+// start; the window's size is read once it is mapped.
+TEST_P(ScreenScale, SizesTheWindowByXftDpi)
+{
+    setScreenResources(display, GetParam().resources);
+    ASSERT_NO_FATAL_FAILURE(startProgram(GetParam().args));
+    const std::optional<Geometry> geometry = windowGeometry(display, window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, GetParam().side);
+    EXPECT_EQ(geometry->height, GetParam().side);
+}
+
+// Desktops offer scales in quarter steps; 192 is KDE Plasma's and GNOME's
+// dpi for a scale of 2. Whatever cannot be a desktop's scale leaves the
+// toolkit's 300.
+INSTANTIATE_TEST_SUITE_P(
+    Dpis, ScreenScale,
+    testing::Values(ScaleCase{"Dpi192", "Xft.dpi: 192\n", {}, 600},
+                    ScaleCase{"Dpi144", "Xft.dpi: 144\n", {}, 450},
+                    ScaleCase{"Dpi120", "Xft.dpi: 120\n", {}, 375},
+                    ScaleCase{"Dpi96", "Xft.dpi: 96\n", {}, 300},
+                    ScaleCase{"Dpi100RoundsToAScaleOfOne", "Xft.dpi: 100\n", {}, 300},
+                    ScaleCase{"NoDpi", "Xft.antialias: 1\n", {}, 300},
+                    ScaleCase{"ZeroDpi", "Xft.dpi: 0\n", {}, 300},
+                    ScaleCase{"NegativeDpi", "Xft.dpi: -192\n", {}, 300},
+                    ScaleCase{"DpiNotANumber", "Xft.dpi: large\n", {}, 300},
+                    ScaleCase{"AbsurdDpi", "Xft.dpi: 10000\n", {}, 300},
+                    // A scale of 4 on this screen would not fit.
+                    ScaleCase{"DpiLargerThanTheScreen", "Xft.dpi: 384\n", {}, 300},
+                    ScaleCase{"GeometryWins", "Xft.dpi: 192\n", {"-geometry", "400x400"}, 400}),
+    [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
