@@ -392,7 +392,12 @@ TEST_P(MenuDismissal, ClosesTheMenuAndChoosesNothing)
         // The toolkit maps a menu it opens on a later pass of its loop;
         // new frames show that those passes have come.
         EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
-        EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
+        EXPECT_FALSE(isMapped(display, *menu)) << "the menu opened again";
+        // A program clicked on may open pop-ups of its own (Wine 10's
+        // notepad does): there only the menu's own window tells.
+        if (GetParam().dismissal != Dismissal::otherWindow) {
+            EXPECT_EQ(mappedOverrideRedirectWindows(display), popUps) << "a menu opened again";
+        }
         EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
         EXPECT_TRUE(isRunning(program));
     }
