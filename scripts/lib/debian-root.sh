@@ -154,8 +154,11 @@ piuparts_in_root() (
         --ignore=/var/cache/debconf/tmp.ci/)
     # The upgrade from the last build's packages, an apt repository of their
     # own, when they are an older version than these.
-    local old new
-    old=$(find "$previous" -maxdepth 1 -name 'texture-mapping_*.deb' 2>/dev/null | head -n1)
+    # A first build has no such folder, where find would fail the whole
+    # function under pipefail.
+    local old= new
+    [ ! -d "$previous" ] ||
+        old=$(find "$previous" -maxdepth 1 -name 'texture-mapping_*.deb' | head -n1)
     new=$(dpkg-deb --field "$1" Version)
     if [ -n "$old" ] && dpkg --compare-versions "$(dpkg-deb --field "$old" Version)" lt "$new"; then
         local repository
