@@ -69,12 +69,15 @@ reset_root() {
 }
 
 # in_root ROOT COMMAND...: runs COMMAND as root inside ROOT, with a plain
-# environment, through this machine's resolver as it is today rather than
-# as debootstrap found it.
+# environment, through this machine's resolver and hosts as they are today
+# rather than as debootstrap found them: Debian 13's debootstrap writes no
+# /etc/hosts, and without it "localhost", which Selenium reaches its driver
+# by, names nothing.
 in_root() {
     local root=$1
     shift
     as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
+    as_root cp /etc/hosts "$root/etc/hosts"
     as_root chroot "$root" env -i HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
