@@ -70,9 +70,9 @@ reset_root() {
 
 # in_root ROOT COMMAND...: runs COMMAND as root inside ROOT, with a plain
 # environment, through this machine's resolver and hosts as they are today
-# rather than as debootstrap found them: Debian 13's debootstrap writes no
-# /etc/hosts, and without it "localhost", which Selenium reaches its driver
-# by, names nothing.
+# rather than as debootstrap found them: debootstrap writes no /etc/hosts,
+# and without it "localhost", which Selenium reaches its driver by, names
+# nothing in a Debian 12 root.
 in_root() {
     local root=$1
     shift
