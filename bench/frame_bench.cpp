@@ -74,6 +74,8 @@ static void drawStrips()
     finishFrame();
 }
 
+// Each kind of frame is a function of its own, alike as they are, since the
+// function's name is the benchmark's in the results kept in docs/.
 static void clearAndSwapFrame(benchmark::State& state)
 {
     if (!startFrames(state))

@@ -120,17 +120,19 @@ static void startUp(benchmark::State& state, const char* program, const char* co
     }
 }
 
+// Each iteration's time is the one startUp measured, not the loop's.
+static void startUpArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->UseManualTime();
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK_CAPTURE(startUp, texture_mapping, TEXTURE_MAPPING_PROGRAM, noOptions)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, bare_window, BARE_WINDOW_PROGRAM, noOptions)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(startUpArguments);
+BENCHMARK_CAPTURE(startUp, bare_window, BARE_WINDOW_PROGRAM, noOptions)->Apply(startUpArguments);
 BENCHMARK_CAPTURE(startUp, bare_window_lit_texture, BARE_WINDOW_PROGRAM, litTexture)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(startUpArguments);
 BENCHMARK_CAPTURE(startUp, bare_window_lit_texture_menu, BARE_WINDOW_PROGRAM, litTextureMenu)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(startUpArguments);
 
 BENCHMARK_MAIN();

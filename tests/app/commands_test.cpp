@@ -59,9 +59,7 @@ class OtherKeyTest : public CommandsTest, public testing::WithParamInterface<int
 
 TEST_P(OtherKeyTest, ChangesNothing)
 {
-    xrot = 20.0f;
-    yrot = 30.0f;
-    const std::vector<Pixel> before = drawFrame();
+    const std::vector<Pixel> before = drawFrameAt(20.0f, 30.0f);
     specialKeys(GetParam(), 0, 0);
     EXPECT_EQ(xrot, 20.0f);
     EXPECT_EQ(yrot, 30.0f);
@@ -89,9 +87,7 @@ TEST_P(TintTest, UnlitFacesTakeTheirPairsColourTimesTheTexture)
 {
     const TintCase c = GetParam();
     menuCommand(menuToggleLighting);
-    xrot = c.xrot;
-    yrot = c.yrot;
-    const std::vector<Pixel> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrameAt(c.xrot, c.yrot);
     // The texture is mid grey, so each face shows half its colour.
     const Pixel centre = frame[static_cast<size_t>(height / 2) * width + width / 2];
     EXPECT_NEAR(centre.r, c.tint.r, 1);

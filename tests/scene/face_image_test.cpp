@@ -35,9 +35,7 @@ TEST_P(FaceImageTest, ShowsTheWholeImageTurnedAsItsCoordinatesPlaceIt)
 {
     const FaceTurn turn = GetParam();
     setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
-    xrot = turn.xrot;
-    yrot = turn.yrot;
-    const std::vector<Pixel> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrameAt(turn.xrot, turn.yrot);
     const Box face = litBox(frame, width, height);
     ASSERT_LT(face.left, face.right);
     ASSERT_LT(face.bottom, face.top);

@@ -28,9 +28,7 @@ TEST_P(SquareOnTest, FaceIsAsBrightAsTheFront)
     const Pixel centre = drawFrame()[static_cast<size_t>(height / 2) * width + width / 2];
     ASSERT_TRUE(isWhite(centre)) << int(centre.r);
 
-    xrot = GetParam().xrot;
-    yrot = GetParam().yrot;
-    const std::vector<Pixel> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrameAt(GetParam().xrot, GetParam().yrot);
     size_t lit = 0;
     for (const Pixel& p : frame) {
         if (isBlack(p))
@@ -62,9 +60,7 @@ TEST_P(SteepFaceTest, HasTheBrightnessOfTheLightingEquation)
 {
     const SteepCase c = GetParam();
     setUpScene(240, 320);
-    xrot = c.xrot;
-    yrot = c.yrot;
-    const std::vector<Pixel> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrameAt(c.xrot, c.yrot);
 
     const double ambient = 0.2 * 0.8 + 0.8 * 0.8;
     const double diffuse = 1.0 * 0.8 * std::cos(c.degreesFromTheLight * M_PI / 180.0);

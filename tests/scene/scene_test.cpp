@@ -89,9 +89,7 @@ TEST_P(CullingTest, LeavesExactlyTheFacesTurnedToTheEye)
     const TurnCase c = GetParam();
     setUpScene(240, 320);
     glDisable(GL_LIGHTING);
-    xrot = c.xrot;
-    yrot = c.yrot;
-    const std::vector<Pixel> withDepthTest = drawFrame();
+    const std::vector<Pixel> withDepthTest = drawFrameAt(c.xrot, c.yrot);
     EXPECT_EQ(coloursShown(withDepthTest), c.facesShown);
 
     // Without the depth test, a hidden face drawn after a visible one would
@@ -159,9 +157,7 @@ TEST_P(CornersTest, LandWhereTheTurnsPutThem)
     const TurnCase c = GetParam();
     setUpScene(240, 320);
     glDisable(GL_LIGHTING);
-    xrot = c.xrot;
-    yrot = c.yrot;
-    const std::vector<Pixel> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrameAt(c.xrot, c.yrot);
 
     int shown = 0;
     for (const Face& face : faces) {
@@ -236,9 +232,7 @@ TEST_F(SceneTest, ZeroHeightLeavesNothingForTheNextSize)
 TEST_F(SceneTest, DisplayDrawsTheSameFrameTwice)
 {
     setUpScene(120, 160);
-    xrot = 20.0f;
-    yrot = 30.0f;
-    const std::vector<Pixel> first = drawFrame();
+    const std::vector<Pixel> first = drawFrameAt(20.0f, 30.0f);
     EXPECT_TRUE(first == drawFrame());
     EXPECT_EQ(swapBuffersCalls, 2);
     EXPECT_EQ(postRedisplayCalls, 0);

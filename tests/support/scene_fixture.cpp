@@ -36,6 +36,13 @@ std::vector<Pixel> SceneTest::drawFrame()
     return readSurface(width, height);
 }
 
+std::vector<Pixel> SceneTest::drawFrameAt(float x, float y)
+{
+    xrot = x;
+    yrot = y;
+    return drawFrame();
+}
+
 bool isBlack(const Pixel& p)
 {
     return p.r == 0 && p.g == 0 && p.b == 0;

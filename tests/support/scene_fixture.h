@@ -20,6 +20,8 @@ protected:
 
     // Draws one frame and reads it back.
     std::vector<Pixel> drawFrame();
+    // The same with the cube first turned to xrot and yrot degrees.
+    std::vector<Pixel> drawFrameAt(float xrot, float yrot);
 
     int width = 0;
     int height = 0;
