@@ -37,13 +37,7 @@ std::string show(const std::string& bytes)
 
 std::string show(const std::wstring& text)
 {
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &utf8[0], size, nullptr, nullptr);
-    return "L\"" + utf8 + "\"";
+    return "L\"" + narrow(CP_UTF8, text) + "\"";
 }
 
 std::string show(long long number)
@@ -83,4 +77,41 @@ int runTestCases(const TestCase* cases, size_t count, int argc, char** argv)
     if (runningMark)
         std::remove(runningMark);
     return failed == 0 ? 0 : 1;
+}
+
+std::wstring widen(unsigned codePage, const std::string& bytes)
+{
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+    std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(codePage, 0, bytes.data(), length, &text[0], size);
+    return text;
+}
+
+std::string narrow(unsigned codePage, const std::wstring& text)
+{
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), length, &bytes[0], size, nullptr, nullptr);
+    return bytes;
+}
+
+bool startProgram(const std::wstring& program, const std::wstring& arguments,
+                  PROCESS_INFORMATION& process)
+{
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    process = {};
+    if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &process))
+        return true;
+    failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+    return false;
 }

@@ -2,6 +2,8 @@
 // GoogleTest is not available for mingw-w64.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 struct TestCase {
@@ -20,6 +22,16 @@ void failCheck(const std::string& what, const char* file, int line);
 std::string show(const std::string& bytes);
 std::string show(const std::wstring& text);
 std::string show(long long number);
+
+// Starts program with the command line a double-click gives it, the path in
+// quotes, then arguments if any; a failed check, and false, when it cannot.
+bool startProgram(const std::wstring& program, const std::wstring& arguments,
+                  PROCESS_INFORMATION& process);
+
+// Text between wide and narrow in a code page (CP_ACP, CP_UTF8), as Windows
+// converts it: a character the page lacks becomes its best fit or '?'.
+std::wstring widen(unsigned codePage, const std::string& bytes);
+std::string narrow(unsigned codePage, const std::wstring& text);
 
 #define CHECK(condition)                                                                           \
     do {                                                                                           \

@@ -426,15 +426,9 @@ static void windowShowsIconInTitleBar()
     if (opaque < icon.size() / 4)
         return;
 
-    std::wstring commandLine = L"\"" + programPath + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+    PROCESS_INFORMATION process;
+    if (!startProgram(programPath, L"", process))
         return;
-    }
     // The title bar: the frame's top rows, as far as the caption's buttons.
     bool shown = false;
     for (DWORD waited = 0; !shown && waited < waitLimit; waited += 100) {

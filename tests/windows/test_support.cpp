@@ -1,6 +1,7 @@
 // The Windows test cases' shared helpers.
 #include "tests/windows/test_support.h"
 
+#include "tests/windows/check.h"
 #include "tools/assets/bmp_writer.h"
 
 #include <windows.h>
@@ -16,22 +17,12 @@ std::wstring driverFolder()
 
 std::wstring fromCodePage(const std::string& bytes)
 {
-    const int length = static_cast<int>(bytes.size());
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
-    std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, &text[0], size);
-    return text;
+    return widen(CP_ACP, bytes);
 }
 
 std::string toCodePage(const std::wstring& text)
 {
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), length, &bytes[0], size, nullptr, nullptr);
+    const std::string bytes = narrow(CP_ACP, text);
     return fromCodePage(bytes) == text ? bytes : std::string();
 }
 

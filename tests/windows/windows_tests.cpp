@@ -80,22 +80,15 @@ static void pumpMessages()
 // through their messages.
 static DWORD runProgram(const std::wstring& program, const std::wstring& arguments)
 {
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!arguments.empty())
-        commandLine += L" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+    PROCESS_INFORMATION process;
+    if (!startProgram(program, arguments, process))
         return ~DWORD(0);
-    }
     const DWORD start = GetTickCount();
     for (;;) {
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= waitLimit) {
-            failCheck("still running: " + show(commandLine), __FILE__, __LINE__);
+            failCheck("still running: " + show(program) + " " + show(arguments), __FILE__,
+                      __LINE__);
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
             break;
@@ -305,16 +298,6 @@ static void executableFolderOpensBitmap()
     CHECK_EQ(record.bitmap, std::string("unopened"));
 }
 
-static std::wstring fromUtf8(const std::string& bytes)
-{
-    const int length = static_cast<int>(bytes.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
-    std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, &text[0], size);
-    return text;
-}
-
 // Folders named in scripts the Western code page lacks. The probe that
 // carries the program's manifest runs, as the program does, with UTF-8 for
 // its ANSI code page, and finds its bitmap in each. The plain one runs with
@@ -330,7 +313,7 @@ static void folderOutsideCodePage()
     for (const std::wstring& name : names) {
         const std::wstring folder = makeFolder({name});
         Record record = runProbe(placeProbe(folder, true, L"entry-probe-utf8.exe"), L"");
-        CHECK_EQ(fromUtf8(record.folder), folder + L"\\");
+        CHECK_EQ(widen(CP_UTF8, record.folder), folder + L"\\");
         CHECK_EQ(record.bitmap, std::string("4x2 ") + testBitmapFirstPixel);
         if (GetACP() == CP_UTF8)
             continue;
@@ -485,18 +468,8 @@ static int toolkitWindows()
 // `program arguments`, and waits for its main window; null if none comes.
 static HWND startRealProgram(const std::wstring& arguments, PROCESS_INFORMATION& process)
 {
-    const std::wstring program = realProgram();
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!arguments.empty())
-        commandLine += L" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
+    if (!startProgram(realProgram(), arguments, process))
         return nullptr;
-    }
     HWND window = nullptr;
     for (DWORD waited = 0; !window && waited < waitLimit; waited += 50) {
         window = FindWindowW(toolkitWindowClass, mainTitle);
