@@ -1,6 +1,7 @@
-// The Windows downloads under Wine, with the end-to-end checks: the zip
-// unpacked into folders named in several scripts, and the installer
-// installed, started from its Start-menu shortcut, upgraded and removed.
+// The Windows downloads under Wine, with the end-to-end checks: what the zip
+// holds, its program double-clicked in its folder and unpacked into folders
+// named in several scripts, and the installer installed, started from its
+// Start-menu shortcut, upgraded and removed.
 //
 // Usage: windows-download-tests [gtest options] ZIP MSI NEWER_MSI
 // NEWER_MSI is the same program packaged with a higher version. WINEPREFIX
