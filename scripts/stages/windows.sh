@@ -7,7 +7,8 @@
 # scripts/test --stage windows runs it alone; it fails, and says why, when
 # anything is missing.
 
-# A function of its own, for its local variables and its exit trap.
+# A function of its own, run in a subshell, so that its variables, its
+# working folder and its exit trap stay its own.
 windowsStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     local started=$SECONDS
