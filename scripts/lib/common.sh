@@ -58,6 +58,10 @@ stop_all() {
     rm -rf "$folder"
 }
 
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 # is_installed pkg[:arch]: whether that package is installed for arch, or
 # for this machine's own architecture when none is named. A machine may hold
 # a package for several architectures at once (Wine's 32-bit half brings
