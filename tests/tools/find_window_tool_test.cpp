@@ -46,8 +46,8 @@ protected:
     // A top-level window of the test's own with that title, mapped or not.
     Window makeWindow(const char* name, bool mapped = true)
     {
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 100,
-                                                  80, 0, 0, 0);
+        const Window window =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 100, 80, 0, 0, 0);
         XStoreName(display, window, name);
         if (mapped)
             XMapWindow(display, window);
@@ -194,8 +194,8 @@ TEST_F(FindWindowTool, WrongArgumentsShowUsage)
 
 TEST_F(FindWindowTool, ServerThatIsNotThereFails)
 {
-    ASSERT_TRUE(launch(tool, FIND_WINDOW_TOOL, {title, "1"}, unusedDisplay(),
-                       workFolder + "/tool.log"));
+    ASSERT_TRUE(
+        launch(tool, FIND_WINDOW_TOOL, {title, "1"}, unusedDisplay(), workFolder + "/tool.log"));
     EXPECT_EQ(waitForExit(tool, toolTimeout), 1);
     EXPECT_NE(childOutput(tool).find("cannot connect"), std::string::npos);
 }

@@ -240,12 +240,13 @@ TEST_F(DoubleClickedZip, TurnsWithNoErrorBoxAndUpExitsWithZero)
     ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\": " << startUpState()
                        << report("program.log");
     window = *found;
-    EXPECT_TRUE(mappedTopLevelWindows(display, "Error").empty()) << "the program put up an error box";
+    EXPECT_TRUE(mappedTopLevelWindows(display, "Error").empty())
+        << "the program put up an error box";
     EXPECT_TRUE(keepsDrawing()) << "the window shows the same picture: the cube does not turn";
     ASSERT_NO_FATAL_FAILURE(movePointerIntoWindow(150, 150));
     pressKey(display, XK_Up);
-    EXPECT_TRUE(waitUntil([&] { return mappedTopLevelWindows(display, mainTitle).empty(); },
-                          exitTimeout))
+    EXPECT_TRUE(
+        waitUntil([&] { return mappedTopLevelWindows(display, mainTitle).empty(); }, exitTimeout))
         << "the window stays after Up";
     EXPECT_EQ(waitForExit(program, exitTimeout), 0);
 }
@@ -263,7 +264,8 @@ TEST(Zip, HoldsTheProgramItsBitmapAndItsText)
     const std::string folder = zipPath.stem().string() + "/";
     for (const char* file : {programFile, "vemi.bmp", "README.txt"})
         EXPECT_NE(std::find(entries.begin(), entries.end(), folder + file), entries.end())
-            << "no " << folder + file << " in " << zipPath << ":\n" << *listing;
+            << "no " << folder + file << " in " << zipPath << ":\n"
+            << *listing;
 }
 
 // Linked statically, the program needs only DLLs that every Windows has.
@@ -277,7 +279,7 @@ TEST(Zip, ProgramNeedsOnlyDllsThatEveryWindowsHas)
         commandOutput("x86_64-w64-mingw32-objdump -p " + quoted(program));
     fs::remove(program);
     ASSERT_TRUE(headers) << "x86_64-w64-mingw32-objdump cannot read the program";
-    const std::vector<std::string> everyWindows = {"ADVAPI32.DLL", "GDI32.DLL", "KERNEL32.DLL",
+    const std::vector<std::string> everyWindows = {"ADVAPI32.DLL", "GDI32.DLL",  "KERNEL32.DLL",
                                                    "OPENGL32.DLL", "USER32.DLL", "WINMM.DLL",
                                                    "MSVCRT.DLL"};
     std::istringstream lines(*headers);
