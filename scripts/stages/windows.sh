@@ -159,8 +159,8 @@ windowsStage() (
         exit 1
     fi
 
-    # Two and a half minutes: under Wine the warm-up's 200 resizes, two drags
-    # of the frame each, took 91 s on two cores.
+    # Two and a half minutes, so that time is left after the warm-up, which
+    # takes far longer under Wine (docs/reliability.md#the-windows-program).
     if ! limitedRun 600 bash scripts/soak --hands --windows 150 --seed 1; then
         echo "Windows stage FAILED: the hands soak of texture-mapping.exe under Wine" >&2
         exit 1
