@@ -15,15 +15,7 @@ set(PKG_CONFIG_EXECUTABLE arm-linux-gnueabihf-pkg-config)
 
 # ctest, the build-time tools and the end-to-end tests start each ARM program
 # through the emulator; the armhf loader and libraries are where it looks.
-#
-# Mesa's llvmpipe under qemu-arm filters wrongly, so what runs here draws with
-# Mesa's reference rasteriser, softpipe, instead. With GL_LINEAR every sample
-# comes back as the same blend of the texels at the texture's centre, and the
-# textured-face pixel test and the shipped-image end-to-end test fail;
-# GL_NEAREST is right, softpipe is right with both filters, and so is
-# llvmpipe with its fixed-point linear path turned off
-# (GALLIVM_PERF=no_aos_sampling), which is where the fault lies: in that
-# path's generated code or in qemu-arm's running of it. arm64 under
-# qemu-aarch64 draws rightly with llvmpipe, and a native armhf build uses
-# whatever driver the machine has.
+# What runs under qemu-arm draws with Mesa's softpipe: llvmpipe's linear
+# filtering is wrong there (docs/platforms.md#linear-filtering-under-qemu-arm
+# has the evidence).
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -E GALLIUM_DRIVER=softpipe)

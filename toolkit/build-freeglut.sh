@@ -62,9 +62,8 @@ downloadSource() {
     # suite's source index; Debian keeps an older release's suite on its
     # mirrors until the release is archived.
     local mirror
-    mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
-        awk '$2 == "bookworm" || $2 == "trixie" { print $1; exit }')
-    [ -n "$mirror" ] || fail "no Debian 12 or 13 archive among this machine's apt sources;" \
+    source "$top/scripts/lib/debian-mirror.sh"
+    mirror=$(debian_mirror) || fail "no Debian 12 or 13 archive among this machine's apt sources;" \
         "add deb.debian.org's (see sources.list(5)) and run apt-get update"
     [ -f "$keyring" ] || fail "no $keyring to check Debian's index with; install debian-archive-keyring"
     local apt=$fetched/apt

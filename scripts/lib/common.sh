@@ -1,7 +1,62 @@
 # Shared by the scripts: run from the top of the tree, and install whatever
 # Debian packages are missing, as root or through sudo.
 set -euo pipefail
+# The script that sourced this, found before the cd below: its header holds
+# its usage.
+script_file=$(realpath "${BASH_SOURCE[-1]}")
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+
+# usage: prints the script's usage, its header's lines from "Usage:" to the
+# end of that comment, on standard error, and exits 2.
+usage() {
+    sed -n '/^# Usage:/,/^[^#]/s/^# \{0,1\}//p' "$script_file" >&2
+    exit 2
+}
+
+# project_version: the program's version, debian/changelog's newest without
+# its Debian revision, as CMakeLists.txt reads it for project().
+project_version() {
+    local version
+    version=$(dpkg-parsechangelog -S Version) || return
+    echo "${version%-*}"
+}
+
+# wait_for_exit PID SECONDS: waits up to SECONDS, none at all for 0, for
+# PID, a child of the script's own shell, to end, and sets exit_code to its
+# exit code, or to "timeout" while it still runs. Not in a $(...): only the
+# shell that started a child can read its exit code.
+wait_for_exit() {
+    local pid=$1 tenths=$(($2 * 10))
+    exit_code=timeout
+    while :; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" && exit_code=0 || exit_code=$?
+            return 0
+        fi
+        [ $((tenths--)) -gt 0 ] || return 0
+        sleep 0.1
+    done
+}
+
+# stop_on_exit FOLDER [--wine] VARIABLE...: when the script exits, ends
+# the Wine server of its WINEPREFIX, with --wine, and every process whose id
+# one of the variables holds by then, waits for them, and removes FOLDER.
+stop_on_exit() {
+    trap "stop_all $(printf '%q ' "$@")" EXIT
+}
+stop_all() {
+    local folder=$1 variable
+    shift
+    if [ "${1:-}" = --wine ]; then
+        wineserver -k 2>/dev/null || true
+        shift
+    fi
+    for variable; do
+        [ -z "${!variable:-}" ] || kill "${!variable}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$folder"
+}
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -4,6 +4,7 @@
 # the check of a package installed into one. Source it after common.sh;
 # everything here that mounts, chroots or unpacks a root goes through
 # as_root.
+source "$(dirname "${BASH_SOURCE[0]}")/debian-mirror.sh"
 
 # release_number CODENAME: the release's number, for messages.
 release_number() {
@@ -22,11 +23,7 @@ debian_pristine() {
         return
     fi
     mkdir -p "$cache"
-    # The machine's own Debian mirror, as apt reads its sources; it serves
-    # both releases.
-    mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
-        awk '$2 == "bookworm" || $2 == "trixie" { print $1; exit }')
-    if [ -z "$mirror" ]; then
+    if ! mirror=$(debian_mirror); then
         echo "no Debian 12 or 13 archive among this machine's apt sources to make a root from" >&2
         return 1
     fi
@@ -147,8 +144,10 @@ piuparts_in_root() (
     pristine=$(debian_pristine "$codename") || exit 1
     trap 'unmount_root "$base"' EXIT
     reset_root "$base" "$pristine" || exit 1
-    mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
-        awk '$2 == "bookworm" || $2 == "trixie" { print $1; exit }')
+    mirror=$(debian_mirror) || {
+        echo "no Debian 12 or 13 archive among this machine's apt sources for piuparts" >&2
+        exit 1
+    }
     # The one path piuparts is told to leave alone: debconf on Debian 13
     # keeps its temporary folder, /var/cache/debconf/tmp.ci/, which
     # piuparts 1.1.7 (Debian 12) takes for a leftover of the package's; the

@@ -6,8 +6,8 @@
 # Mono and Gecko, which nothing here uses; and no winemenubuilder, which
 # copies each Start-menu shortcut into this machine's own menus and records
 # that under HKCU\Software\Wine\MenuFiles, where the installer's removal
-# cannot reach it (seen with Wine 8 in the installer's tests). The build needs it too: it paints
-# the bitmap with a Windows program of its own.
+# cannot reach it (seen with Wine 8 in the installer's tests). The build
+# needs it too: it paints the bitmap with a Windows program of its own.
 wine_environment() {
     export WINEPREFIX="$PWD/$1/wine-prefix"
     export WINEDEBUG=-all
@@ -22,19 +22,10 @@ wine_environment() {
 # already started, which ctest would otherwise wait for as holders of its
 # output. Needs DISPLAY. Returns 1, having printed why, on failure.
 #
-# Every Windows program here runs in a Wine desktop. On a bare X server, with
-# no window manager, Wine puts the window's client area at (4, 23) of the
-# screen, and the menu, though it opens at the pointer and lights the entry
-# under it, picks the wrong one: a click on "Quit" toggled lighting and
-# opened the menu again, a click on "Toggle Lighting" did nothing, and a
-# press, a drag onto an entry and a release chose nothing. In a desktop, Wine
-# draws the window's frame and title bar, the first click on "Toggle
-# Lighting" tints the cube and closes the menu, the keyboard goes to the
-# window after a click on its title bar, and wine returns the program's exit
-# code: the program behaves as on Windows. Measured with Wine 8.0; Wine 10
-# makes the same desktop from the same settings, titled otherwise, and the
-# end-to-end tests pass in it. The desktop is the prefix's
-# HKCU\Software\Wine\Explorer value Desktop, with a size under
+# Every Windows program here runs in a Wine desktop: on an X server without
+# one, Wine's menus pick the wrong entry and the program does not behave as
+# on Windows (docs/platforms.md#windows has the evidence). The desktop is
+# the prefix's HKCU\Software\Wine\Explorer value Desktop, with a size under
 # Explorer\Desktops; tools/x11/wine_desktop.cpp finds windows in it.
 wine_desktop() {
     local size=$1 log=$2

@@ -11,7 +11,8 @@
 # build/debian-root/, beside the package stage's, for the next run.
 # scripts/test --stage other-release runs it alone.
 
-# A function of its own, for its local variables and its exit trap.
+# A function of its own, run in a subshell, so that its variables, its
+# working folder and its exit trap stay its own.
 otherReleaseStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"

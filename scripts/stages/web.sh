@@ -7,7 +7,8 @@
 # makes the web zip. scripts/test --stage web runs it alone, and the other
 # release's stage runs it in that release's root.
 
-# A function of its own, for its local variables.
+# A function of its own, run in a subshell, so that its variables and its
+# working folder stay its own.
 webStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/web.sh"

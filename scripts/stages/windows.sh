@@ -7,7 +7,8 @@
 # scripts/test --stage windows runs it alone; it fails, and says why, when
 # anything is missing.
 
-# A function of its own, for its local variables and its exit trap.
+# A function of its own, run in a subshell, so that its variables, its
+# working folder and its exit trap stay its own.
 windowsStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     local started=$SECONDS
@@ -15,13 +16,14 @@ windowsStage() (
 
     echo "Windows stage: mingw-w64 cross-build, tests under Wine"
     local packages=(g++-mingw-w64-x86-64 wine wine64 xvfb zip unzip "${BUILD_PACKAGES[@]}"
-        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" xdotool icoutils wixl msitools)
+        "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" icoutils wixl msitools)
     if ! need_packages "${packages[@]}"; then
         echo "Windows stage FAILED: could not install ${packages[*]} from Debian's packages" >&2
         exit 1
     fi
     local tool
-    for tool in x86_64-w64-mingw32-g++ wine wineserver wineboot Xvfb zip unzip icotool wixl; do
+    for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-objdump wine wineserver wineboot Xvfb zip \
+        unzip icotool wixl; do
         if ! command -v "$tool" >/dev/null; then
             echo "Windows stage FAILED: $tool is missing after installing ${packages[*]}" >&2
             exit 1
@@ -157,22 +159,23 @@ windowsStage() (
         exit 1
     fi
 
-    # Two and a half minutes: under Wine the warm-up's 200 resizes, two drags
-    # of the frame each, took 91 s on two cores.
+    # Two and a half minutes, so that time is left after the warm-up, which
+    # takes far longer under Wine (docs/reliability.md#the-windows-program).
     if ! limitedRun 600 bash scripts/soak --hands --windows 150 --seed 1; then
         echo "Windows stage FAILED: the hands soak of texture-mapping.exe under Wine" >&2
         exit 1
     fi
 
-    if ! limitedRun 300 bash scripts/windows-zip --test; then
+    if ! bash scripts/windows-zip; then
         echo "Windows stage FAILED: the zip" >&2
         exit 1
     fi
     # The installer, and a higher-versioned one to upgrade it with; the
-    # tests run both, and the zip from folders named in several scripts.
+    # tests run both, and the zip: what it holds, and the program unpacked
+    # from it into folders named in several scripts.
     # Windows Installer compares only the first three fields of a version.
     local version newer
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$buildDir/CMakeCache.txt")
+    version=$(project_version)
     newer=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 }')
     removeInstallPrefix
     if ! bash scripts/windows-msi || ! bash scripts/windows-msi --version "$newer" \
@@ -182,7 +185,7 @@ windowsStage() (
             "$buildDir/texture-mapping-$version-windows-x86_64.zip" \
             "$buildDir/texture-mapping-$version-windows-x86_64.msi" \
             "$buildDir/newer/texture-mapping-$newer-windows-x86_64.msi"; then
-        echo "Windows stage FAILED: the installer, or the zip in folders of several scripts" >&2
+        echo "Windows stage FAILED: the zip or the installer under Wine" >&2
         exit 1
     fi
     removeInstallPrefix

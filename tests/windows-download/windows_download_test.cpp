@@ -1,6 +1,7 @@
-// The Windows downloads under Wine, with the end-to-end checks: the zip
-// unpacked into folders named in several scripts, and the installer
-// installed, started from its Start-menu shortcut, upgraded and removed.
+// The Windows downloads under Wine, with the end-to-end checks: what the zip
+// holds, its program double-clicked in its folder and unpacked into folders
+// named in several scripts, and the installer installed, started from its
+// Start-menu shortcut, upgraded and removed.
 //
 // Usage: windows-download-tests [gtest options] ZIP MSI NEWER_MSI
 // NEWER_MSI is the same program packaged with a higher version. WINEPREFIX
@@ -217,6 +218,86 @@ INSTANTIATE_TEST_SUITE_P(Scripts, UnpackedZip, testing::ValuesIn(folderCases),
                          [](const testing::TestParamInfo<FolderCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A person double-clicks the program in the folder the zip unpacked, so it
+// starts with that folder as its working folder.
+class DoubleClickedZip : public WindowsDownload {};
+
+TEST_F(DoubleClickedZip, TurnsWithNoErrorBoxAndUpExitsWithZero)
+{
+    const fs::path folder = fs::path(workFolder) / folderCases[0].folder;
+    fs::create_directories(folder);
+    const std::string unzip = "unzip -q '" + zipPath.string() + "' -d '" + folder.string() + "'";
+    ASSERT_EQ(std::system(unzip.c_str()), 0) << unzip;
+    const fs::path unpacked = folder / zipPath.stem();
+    ASSERT_TRUE(fs::is_regular_file(unpacked / programFile));
+    const fs::path before = fs::current_path();
+    fs::current_path(unpacked);
+    launchProgram({}, programFile);
+    fs::current_path(before);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::optional<Window> found = waitForWindow(display, mainTitle, windowTimeout);
+    ASSERT_TRUE(found) << "no window titled \"" << mainTitle << "\": " << startUpState()
+                       << report("program.log");
+    window = *found;
+    EXPECT_TRUE(mappedTopLevelWindows(display, "Error").empty())
+        << "the program put up an error box";
+    EXPECT_TRUE(keepsDrawing()) << "the window shows the same picture: the cube does not turn";
+    ASSERT_NO_FATAL_FAILURE(movePointerIntoWindow(150, 150));
+    pressKey(display, XK_Up);
+    EXPECT_TRUE(
+        waitUntil([&] { return mappedTopLevelWindows(display, mainTitle).empty(); }, exitTimeout))
+        << "the window stays after Up";
+    EXPECT_EQ(waitForExit(program, exitTimeout), 0);
+}
+
+// The zip's one folder, named as the zip is, holds the program, the bitmap
+// it shows and the text that says how to run it.
+TEST(Zip, HoldsTheProgramItsBitmapAndItsText)
+{
+    const std::optional<std::string> listing = commandOutput("unzip -Z1 " + quoted(zipPath));
+    ASSERT_TRUE(listing) << "cannot list " << zipPath;
+    std::istringstream lines(*listing);
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(lines, line);)
+        entries.push_back(line);
+    const std::string folder = zipPath.stem().string() + "/";
+    for (const char* file : {programFile, "vemi.bmp", "README.txt"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), folder + file), entries.end())
+            << "no " << folder + file << " in " << zipPath << ":\n"
+            << *listing;
+}
+
+// Linked statically, the program needs only DLLs that every Windows has.
+TEST(Zip, ProgramNeedsOnlyDllsThatEveryWindowsHas)
+{
+    const fs::path program = fs::path(testing::TempDir()) / "zip-imports-test.exe";
+    const std::string unzip =
+        "unzip -p " + quoted(zipPath) + " '*/" + programFile + "' >" + quoted(program);
+    ASSERT_EQ(std::system(unzip.c_str()), 0) << unzip;
+    const std::optional<std::string> headers =
+        commandOutput("x86_64-w64-mingw32-objdump -p " + quoted(program));
+    fs::remove(program);
+    ASSERT_TRUE(headers) << "x86_64-w64-mingw32-objdump cannot read the program";
+    const std::vector<std::string> everyWindows = {"ADVAPI32.DLL", "GDI32.DLL",  "KERNEL32.DLL",
+                                                   "OPENGL32.DLL", "USER32.DLL", "WINMM.DLL",
+                                                   "MSVCRT.DLL"};
+    std::istringstream lines(*headers);
+    int imports = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string mark = "DLL Name: ";
+        const size_t at = line.find(mark);
+        if (at == std::string::npos)
+            continue;
+        std::string dll = line.substr(at + mark.size());
+        for (char& c : dll)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ++imports;
+        EXPECT_NE(std::find(everyWindows.begin(), everyWindows.end(), dll), everyWindows.end())
+            << "the program needs " << dll << ", which Windows does not have";
+    }
+    EXPECT_GT(imports, 0) << "objdump named no DLL the program imports:\n" << *headers;
+}
 
 // Notepad before Windows 10 1809 breaks lines only at CR LF, and shows a
 // text written otherwise as one line.
