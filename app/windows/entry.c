@@ -50,12 +50,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comma
         return 0;
     }
 
+    /* The program's whole path, however long, or "" where the code page
+     * cannot say it; each refusal below has been shown in the error box. */
+    char* argv[3] = {narrowProgramPath(), NULL, NULL};
+    if (!argv[0])
+        return 1;
     /* The command line stays whole, one argument, as on the handheld this
      * program comes from, whose system hands a program its command line as
      * one string: so the toolkit takes no option from it, and the program
      * behaves alike on both (docs/platforms.md#windows). */
-    char* argv[3] = {narrowProgramPath(), narrowCommandLine(commandLine), NULL};
-    if (!argv[0] || !argv[1])
+    argv[1] = narrowCommandLine(commandLine);
+    if (!argv[1])
         return 1;
     int argc = 2;
     if (strcmp(argv[1], "") == 0) {
