@@ -1,7 +1,8 @@
 // The icon builder run as the packages' builds run it. Its icons must show
 // the cube filling a square of their size, on a background the menu's own
 // shows through; a size it cannot draw, or a cube it cannot tell from the
-// background, must be refused with nothing saved.
+// background, must be refused with nothing saved. The icons kept in the tree,
+// which the builds ship, must be what it draws.
 #include "tests/support/fixtures.h"
 #include "tests/tools/tool_run.h"
 #include "tools/assets/bmp_writer.h"
@@ -9,8 +10,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -105,6 +110,52 @@ TEST_F(DrawIconsTest, IconOfABlackCubeIsRefusedWithNothingSaved)
     EXPECT_EQ(run(copy, "png '" + folder + "/icons' 16"), 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder + "/icons"));
     EXPECT_NE(errors().find("no lit pixel"), std::string::npos) << errors();
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// After a change to the scene, the image or the builder, scripts/figures
+// draws the kept icons again.
+TEST_F(DrawIconsTest, KeptIconsAreWhatItDraws)
+{
+    const std::string copy = copyOf(DRAW_ICONS);
+    std::filesystem::copy_file(KEPT_IMAGE, folder + "/vemi.bmp");
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KEPT_ICONS)) {
+        const std::string name = entry.path().filename().string();
+        int size = 0;
+        char end = 0;
+        ASSERT_EQ(std::sscanf(name.c_str(), "icon-%d.pn%c", &size, &end), 2) << name;
+        ASSERT_EQ(run(copy, "png '" + folder + "' " + std::to_string(size)), 0) << errors();
+        EXPECT_TRUE(fileText(folder + "/" + name) == fileText(entry.path().string()))
+            << entry.path() << " is not what draw-icons draws";
+        ++kept;
+    }
+    EXPECT_GT(kept, 0);
+}
+
+// The header reads each icon's width and height on a line of their own.
+TEST_F(DrawIconsTest, KeptWindowPixelsAreWhatItDraws)
+{
+    const std::string copy = copyOf(DRAW_ICONS);
+    std::filesystem::copy_file(KEPT_IMAGE, folder + "/vemi.bmp");
+    const std::string kept = fileText(KEPT_WINDOW_PIXELS);
+    std::istringstream lines(kept);
+    std::string line, sizes;
+    while (std::getline(lines, line)) {
+        int width = 0, height = 0;
+        if (std::sscanf(line.c_str(), "    %d, %d,", &width, &height) == 2 && width == height &&
+            width > 0)
+            sizes += " " + std::to_string(width);
+    }
+    ASSERT_FALSE(sizes.empty()) << "no icon sizes in " << KEPT_WINDOW_PIXELS;
+    ASSERT_EQ(run(copy, "window-pixels '" + folder + "/pixels.h'" + sizes), 0) << errors();
+    EXPECT_TRUE(fileText(folder + "/pixels.h") == kept)
+        << KEPT_WINDOW_PIXELS << " is not what draw-icons draws at" << sizes;
 }
 
 } // namespace
