@@ -4,12 +4,7 @@
 
 #include <wchar.h>
 
-/* The class is the toolkit's, not the program's: the handheld's port of
- * freeglut to Windows CE names it "GLUT|ES", and freeglut on desktop Windows,
- * which this tree builds from Debian's source, registers "FREEGLUT" (its
+/* The class is the toolkit's, not the program's: freeglut on Windows, which
+ * this tree builds from Debian's source, registers "FREEGLUT" (its
  * src/mswin/fg_init_mswin.c) and makes every top-level window of that class. */
-#ifdef _WIN32_WCE
-static const wchar_t toolkitWindowClass[] = L"GLUT|ES";
-#else
 static const wchar_t toolkitWindowClass[] = L"FREEGLUT";
-#endif

@@ -1,6 +1,6 @@
 // The window's icon on X11: _NET_WM_ICON, which window managers (openbox
 // among them) and task bars draw in the window's frame and beside its entry,
-// from the pixels the frame renderer drew for the package's icons. They are
+// from the pixels the icon builder drew for the package's icons. They are
 // built in, rather than read from the installed hicolor icons, so that the
 // program needs neither a PNG reader nor an installation to carry them; the
 // toolkit's window is reached through GLX, which the program links already.

@@ -1,7 +1,7 @@
 // The window's icon for _NET_WM_ICON, drawn as the package's icons are:
 // for each size its width, its height, then its pixels as ARGB, top
-// row first. Made by scripts/figures (render-frames icon-pixels); the
-// end-to-end tests check that it is what the renderer draws.
+// row first. Made by scripts/figures (draw-icons window-pixels); the
+// end-to-end tests check that it is what the icon builder draws.
 // Xlib takes a property of 32-bit items as longs, whatever their size.
 #pragma once
 

@@ -1,26 +1,14 @@
-# Shared by the scripts that build the Windows program: its icon is drawn by
-# the frame renderer, a Linux program, which a native build beside the
-# cross-build provides; the same native build drives the program under Wine.
-# Source it after common.sh and wine.sh.
+# Shared by the scripts that build the Windows program, and drive it under
+# Wine from a native build beside the cross-build. Source it after common.sh
+# and wine.sh.
 
-# windows_configure BUILD [cmake option...]: builds the frame renderer and
-# start-x-server in BUILD/native, which the Windows stage's end-to-end build
-# shares, then builds the toolkit for Windows and configures the cross-build
-# in BUILD.
+# windows_configure BUILD [cmake option...]: builds the toolkit for Windows
+# and configures the cross-build in BUILD.
 # Prints what failed and returns 1.
 windows_configure() {
     local build=$1
     shift
-    mkdir -p "$build/native"
-    configure "$build/native" -DCMAKE_BUILD_TYPE=Release >"$build/native.configure.log" 2>&1 &&
-        cmake --build "$build/native" --parallel 4 --target render-frames start-x-server \
-            >"$build/native.build.log" 2>&1 || {
-        cat "$build/native.configure.log" "$build/native.build.log" >&2
-        echo "building the frame renderer, which draws the icon, or start-x-server failed" >&2
-        return 1
-    }
-    configure "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-        -DTEXTURE_MAPPING_FRAME_RENDERER="$PWD/$build/native/tools/headless/render-frames" "$@" \
+    configure "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" "$@" \
         >"$build/configure.log" 2>&1 || {
         cat "$build/configure.log" >&2
         echo "building freeglut or configuring the cross-build failed" >&2

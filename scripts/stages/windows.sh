@@ -107,8 +107,18 @@ windowsStage() (
         exit 1
     }
 
-    # The native build that windows_configure makes holds start-x-server.
-    start_x_server "$buildDir/native" 1024x768 "$buildDir" || {
+    # The native build beside the cross-build, which drives the program,
+    # holds start-x-server.
+    local nativeDir=$buildDir/native
+    windows_driver_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON \
+        >"$nativeDir.configure.log" 2>&1 &&
+        cmake --build "$nativeDir" --parallel "$jobs" --target start-x-server \
+            >"$nativeDir.build.log" 2>&1 || {
+        cat "$nativeDir.configure.log" "$nativeDir.build.log" >&2
+        echo "Windows stage FAILED: building start-x-server" >&2
+        exit 1
+    }
+    start_x_server "$nativeDir" 1024x768 "$buildDir" || {
         echo "Windows stage FAILED: the X server did not start" >&2
         exit 1
     }
@@ -138,7 +148,6 @@ windowsStage() (
     # The driver starts each program once the last one's Wine server has
     # ended, which the one kept running for ctest never would.
     wineserver -k 2>/dev/null || true
-    local nativeDir=$buildDir/native
     windows_driver_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON \
         >"$nativeDir.configure.log" 2>&1 &&
         cmake --build "$nativeDir" --parallel "$jobs" --target e2e-tests hands windows-download-tests \

@@ -65,12 +65,12 @@ static std::map<int, IconImage> iconImages(const std::vector<unsigned long>& car
     return images;
 }
 
-// What the frame renderer draws as the icon of that size: the package's
-// icon, which the window's must be. A cross-build's renderer runs through
-// the emulator the program runs through.
+// What the icon builder draws as the icon of that size: the package's icon,
+// which the window's must be. A cross-build's builder runs through the
+// emulator the program runs through.
 static std::optional<IconImage> drawnIcon(const std::string& folder, int size)
 {
-    const std::string command = std::string(PROGRAM_LAUNCHER " '") + RENDER_FRAMES + "' icon '" +
+    const std::string command = std::string(PROGRAM_LAUNCHER " '") + ICON_BUILDER + "' png '" +
                                 folder + "' " + std::to_string(size) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
@@ -103,7 +103,7 @@ static int channelDifference(uint32_t a, uint32_t b)
 
 // Window managers that read the icon from the window, openbox among them,
 // draw their own without it. The pixels the program carries were drawn by
-// this renderer; another release's GL may round an edge pixel otherwise.
+// this builder; another release's GL may round an edge pixel otherwise.
 TEST_F(LinuxWindow, IconIsTheProgramsOwnAtTheSizesWindowManagersDraw)
 {
     ASSERT_NO_FATAL_FAILURE(startWindowManager());
@@ -118,12 +118,12 @@ TEST_F(LinuxWindow, IconIsTheProgramsOwnAtTheSizesWindowManagersDraw)
         const IconImage& shown = images[size];
         ASSERT_EQ(shown.height, size);
         const std::optional<IconImage> drawn = drawnIcon(workFolder, size);
-        ASSERT_TRUE(drawn) << "the frame renderer drew no icon";
+        ASSERT_TRUE(drawn) << "the icon builder drew no icon";
         ASSERT_EQ(drawn->argb.size(), shown.argb.size());
         int largest = 0;
         for (size_t pixel = 0; pixel < shown.argb.size(); ++pixel)
             largest = std::max(largest, channelDifference(shown.argb[pixel], drawn->argb[pixel]));
-        EXPECT_LE(largest, 8) << "the window's icon is not the one the renderer draws";
+        EXPECT_LE(largest, 8) << "the window's icon is not the one the icon builder draws";
     }
 }
 

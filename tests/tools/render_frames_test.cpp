@@ -3,22 +3,17 @@
 // gives, with the image upright, checked as the pixel tests check the scene,
 // and lit as the program lights it, the light clamped to full before the
 // texture is applied; otherwise every picture made from it would mislead.
-// Without the image it must say why and save nothing. Its icons must show
-// the cube filling a square of their size, on a background the menu's own
-// shows through.
+// Without the image it must say why and save nothing.
 #include "tests/support/fixtures.h"
+#include "tests/tools/tool_run.h"
 #include "tools/assets/bmp_writer.h"
 
 #include <png.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
@@ -52,10 +47,6 @@ bool readPng(const std::string& path, Frame& frame)
     return png_image_finish_read(&png, nullptr, frame.rgb.data(), 0, nullptr) != 0;
 }
 
-struct Box {
-    int left, bottom, right, top; // inclusive
-};
-
 Box litBox(const Frame& frame)
 {
     Box box = {frame.width, frame.height, -1, -1};
@@ -70,52 +61,19 @@ Box litBox(const Frame& frame)
     return box;
 }
 
-class RenderFramesTest : public testing::Test {
+class RenderFramesTest : public ToolRun {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "render-frames-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-    }
-
-    // Runs a renderer with no display, so that an error box falls back to
-    // standard error, which is kept in folder/stderr. A cross-build's
-    // renderer runs through the emulator the tests run through. Gives the
-    // exit code.
-    int run(const std::string& program, const std::string& arguments)
-    {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " PROGRAM_LAUNCHER " '" +
-                                    program + "' " + arguments + " 2>'" + folder + "/stderr'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     // Runs a copy of the renderer beside image, 64 x 64, which it reads as
     // the program's, and gives the first frame it saves.
     void renderFirstFrame(const std::vector<Rgb>& image, Frame& frame)
     {
-        const std::string copy = folder + "/render-frames";
-        std::filesystem::copy_file(RENDER_FRAMES, copy);
+        const std::string copy = copyOf(RENDER_FRAMES);
         ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, image)));
         ASSERT_EQ(run(copy, "spin '" + folder + "' 1 1"), 0) << errors();
         ASSERT_TRUE(readPng(folder + "/frame-000.png", frame));
         ASSERT_EQ(frame.width, 300);
         ASSERT_EQ(frame.height, 300);
     }
-
-    std::string errors() const
-    {
-        std::ifstream file(folder + "/stderr");
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    std::string folder;
 };
 
 bool same(const uint8_t* p, const Rgb& c)
@@ -184,105 +142,10 @@ TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
                          << first;
 }
 
-// An icon as the renderer saved it: four bytes a pixel, top row first.
-struct Icon {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
-    uint8_t alpha(int x, int y) const
-    {
-        return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
-    }
-};
-
-bool readIcon(const std::string& path, Icon& icon)
-{
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    // Read as it is stored: a file saved without opacity is refused.
-    if (png.format != PNG_FORMAT_RGBA)
-        return false;
-    icon.width = static_cast<int>(png.width);
-    icon.height = static_cast<int>(png.height);
-    icon.rgba.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, icon.rgba.data(), 0, nullptr) != 0;
-}
-
-// The smallest and the largest of the hicolor sizes the package ships, and
-// one between.
-class RenderFramesIcon : public RenderFramesTest, public testing::WithParamInterface<int> {};
-
-TEST_P(RenderFramesIcon, IsTheCubeFillingATransparentSquare)
-{
-    const int size = GetParam();
-    const std::string copy = folder + "/render-frames";
-    std::filesystem::copy_file(RENDER_FRAMES, copy);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
-    ASSERT_EQ(run(copy, "icon '" + folder + "' " + std::to_string(size)), 0) << errors();
-    Icon icon;
-    ASSERT_TRUE(readIcon(folder + "/icon-" + std::to_string(size) + ".png", icon));
-    ASSERT_EQ(icon.width, size);
-    ASSERT_EQ(icon.height, size);
-
-    // The background is clear, the cube's middle solid.
-    EXPECT_EQ(icon.alpha(0, 0), 0);
-    EXPECT_EQ(icon.alpha(size - 1, 0), 0);
-    EXPECT_EQ(icon.alpha(0, size - 1), 0);
-    EXPECT_EQ(icon.alpha(size - 1, size - 1), 0);
-    EXPECT_EQ(icon.alpha(size / 2, size / 2), 255);
-    const uint8_t* middle = &icon.rgba[(static_cast<size_t>(size / 2) * size + size / 2) * 4];
-    EXPECT_GT(std::max({middle[0], middle[1], middle[2]}), 100) << "the cube's middle is dark";
-
-    // The cube spans the icon but for a sixteenth on each side, across or
-    // down, whichever is longer, and sits in its middle.
-    Box box = {size, size, -1, -1};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (icon.alpha(x, y) > 0) {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.bottom = std::min(box.bottom, y);
-                box.top = std::max(box.top, y);
-            }
-    const int span = std::max(box.right - box.left, box.top - box.bottom) + 1;
-    EXPECT_NEAR(span, size * 7.0 / 8.0, 1.0 + size / 64.0);
-    EXPECT_NEAR((box.left + box.right + 1) / 2.0, size / 2.0, 1.0);
-    EXPECT_NEAR((box.bottom + box.top + 1) / 2.0, size / 2.0, 1.0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, RenderFramesIcon, testing::Values(16, 48, 256));
-
-TEST_F(RenderFramesTest, IconSizeOutOfRangeIsRefusedWithNothingSaved)
-{
-    const std::string copy = folder + "/render-frames";
-    std::filesystem::copy_file(RENDER_FRAMES, copy);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
-    std::filesystem::create_directory(folder + "/icons");
-    for (const char* size : {"0", "513", "16px", "-16"}) {
-        EXPECT_EQ(run(copy, "icon '" + folder + "/icons' 16 " + size), 2) << size;
-        EXPECT_TRUE(std::filesystem::is_empty(folder + "/icons")) << size;
-    }
-}
-
-// A black image leaves a cube that cannot be told from the background.
-TEST_F(RenderFramesTest, IconOfABlackCubeIsRefusedWithNothingSaved)
-{
-    const std::string copy = folder + "/render-frames";
-    std::filesystem::copy_file(RENDER_FRAMES, copy);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, std::vector<Rgb>(64 * 64))));
-    std::filesystem::create_directory(folder + "/icons");
-    EXPECT_EQ(run(copy, "icon '" + folder + "/icons' 16"), 1);
-    EXPECT_TRUE(std::filesystem::is_empty(folder + "/icons"));
-    EXPECT_NE(errors().find("no lit pixel"), std::string::npos) << errors();
-}
-
 TEST_F(RenderFramesTest, WithoutTheImageSavesNothingAndSaysWhy)
 {
     // A copy of the renderer in a folder without the bitmap.
-    const std::string copy = folder + "/render-frames";
-    std::filesystem::copy_file(RENDER_FRAMES, copy);
+    const std::string copy = copyOf(RENDER_FRAMES);
     std::filesystem::create_directory(folder + "/frames");
     EXPECT_EQ(run(copy, "spin '" + folder + "/frames' 1 1"), 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder + "/frames"));

@@ -1,10 +1,12 @@
 // The shipped image, read back through the program's own reader: the format
-// the program expects, and a picture whose way up cannot be mistaken.
+// the program expects, and a picture whose way up cannot be mistaken; and
+// the copy kept in the tree, which the builds ship, is what make-vemi paints.
 #include "texture/bitmap.h"
 
 #include "tests/support/fixtures.h"
 #include "tests/support/message_box_double.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -13,10 +15,15 @@
 
 namespace {
 
+std::vector<uint8_t> fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 std::vector<uint8_t> shippedBytes()
 {
-    std::ifstream file(SHIPPED_BITMAP, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return fileBytes(SHIPPED_BITMAP);
 }
 
 class VemiTest : public testing::Test {
@@ -100,6 +107,20 @@ TEST_F(VemiTest, ArrowInTheMiddlePointsUp)
     EXPECT_LT(nearTip, shaft);
     EXPECT_GT(nearTip, 0);
     EXPECT_EQ(whiteWidth(230), 0);
+}
+
+// After a change to make-vemi, scripts/figures paints the kept image again.
+// A cross-build's painter runs through the emulator the tests run through.
+TEST(KeptImage, IsWhatMakeVemiPaints)
+{
+    const std::string painted = "painted-vemi.bmp";
+    const std::string command =
+        std::string(PROGRAM_LAUNCHER " '") + MAKE_VEMI + "' '" + painted + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<uint8_t> made = fileBytes(painted), kept = fileBytes(KEPT_IMAGE);
+    removeFixture(painted);
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(made == kept) << KEPT_IMAGE << " is not what make-vemi paints";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // file named by ENTRY_RECORD, for the test driver to read back; and, given a
 // path in ENTRY_NARROW, the narrow form the platform layer makes of it.
 #include "platform/executable_folder.h"
-#include "platform/windows/narrow_path.h"
+#include "platform/windows/narrow_text.h"
 #include "texture/bitmap.h"
 
 #include <cstdio>
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     // A path no folder can be made with, which reaches the platform layer
     // only this way (tests/windows/windows_tests.cpp).
     if (const wchar_t* path = _wgetenv(L"ENTRY_NARROW"))
-        recordBytes(out, "narrow", narrowPath(path).c_str());
+        recordBytes(out, "narrow", narrowText(path).c_str());
     std::fclose(out);
     return recordedExitCode;
 }

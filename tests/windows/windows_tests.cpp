@@ -219,9 +219,8 @@ static void argv0IsFullPath()
 }
 
 // ctest starts the probe from a folder whose path is longer than MAX_PATH
-// (CMakeLists.txt). Its own path then comes back to the adapter cut off, and
-// on Wine, as on Windows XP, without its terminator: main must still get it
-// as cut, ending where the buffer ends, with nothing from past it.
+// (CMakeLists.txt). A buffer of MAX_PATH gets that path back cut off, and on
+// Wine, as on Windows XP, without its terminator: main must get it whole.
 static void entryFromFolderLongerThanMaxPath()
 {
     const std::wstring probe = driverFolder() + L"entry-probe.exe";
@@ -231,7 +230,7 @@ static void entryFromFolderLongerThanMaxPath()
     CHECK_EQ(record.argc, std::string("2"));
     CHECK_EQ(record.argv.size(), 2u);
     if (record.argv.size() == 2) {
-        CHECK_EQ(fromCodePage(record.argv[0]), probe.substr(0, MAX_PATH - 1));
+        CHECK_EQ(fromCodePage(record.argv[0]), probe);
         CHECK_EQ(record.argv[1], std::string("two words"));
     }
 }
@@ -305,21 +304,29 @@ static void executableFolderOpensBitmap()
 // ignore the manifest: that page writes the first names as '?'s, and would
 // write "Łódź", left to its best fit, as "Lódz", the folder beside it with a
 // bitmap of its own; so the folder is unknown, and the reader reports a
-// missing bitmap.
+// missing bitmap. The program's name is unknown there too, and main gets ""
+// for it, never the look-alike.
 static void folderOutsideCodePage()
 {
     const std::vector<std::wstring> names = {L"папка", L"文件夹", L"Łódź", L"Noten \U0001D11E"};
     placeProbe(makeFolder({L"Lódz"}), true);
     for (const std::wstring& name : names) {
         const std::wstring folder = makeFolder({name});
-        Record record = runProbe(placeProbe(folder, true, L"entry-probe-utf8.exe"), L"");
+        const std::wstring utf8Probe = placeProbe(folder, true, L"entry-probe-utf8.exe");
+        Record record = runProbe(utf8Probe, L"");
         CHECK_EQ(widen(CP_UTF8, record.folder), folder + L"\\");
         CHECK_EQ(record.bitmap, std::string("4x2 ") + testBitmapFirstPixel);
+        CHECK_EQ(record.argv.size(), 1u);
+        if (!record.argv.empty())
+            CHECK_EQ(widen(CP_UTF8, record.argv[0]), utf8Probe);
         if (GetACP() == CP_UTF8)
             continue;
         record = runProbe(placeProbe(folder, true), L"");
         CHECK_EQ(record.folder, std::string());
         CHECK_EQ(record.bitmap, std::string("unopened"));
+        CHECK_EQ(record.argv.size(), 1u);
+        if (!record.argv.empty())
+            CHECK_EQ(record.argv[0], std::string());
     }
 
     // A name UTF-16 cannot write, with an unpaired surrogate, of which Wine
@@ -336,6 +343,7 @@ static void folderOutsideCodePage()
 // by its caption, looked over, and dismissed with a click on OK.
 struct BoxWatch {
     std::wstring text;
+    // The thread the box must come from; 0 for a box of another process.
     DWORD boxThread;
     volatile LONG pressed;
     volatile LONG returned;
@@ -393,7 +401,12 @@ static DWORD WINAPI watchBox(void* parameter)
     }
     if (!box)
         abandonBox("no box captioned \"Error\" came up", __LINE__);
-    CHECK_EQ(GetWindowThreadProcessId(box, nullptr), watch.boxThread);
+    DWORD boxProcess = 0;
+    const DWORD boxThread = GetWindowThreadProcessId(box, &boxProcess);
+    if (watch.boxThread)
+        CHECK_EQ(boxThread, watch.boxThread);
+    else
+        CHECK(boxProcess != GetCurrentProcessId());
     CHECK(GetWindow(box, GW_OWNER) == nullptr);
     // A message box's text is the static control of the fixed id 0xFFFF.
     CHECK_EQ(windowText(GetDlgItem(box, 0xFFFF)), watch.text);
@@ -437,6 +450,50 @@ static void errorBoxWaitsForOk()
 
     CHECK(watch.pressed);
     CHECK(FindWindowW(L"#32770", L"Error") == nullptr);
+}
+
+// The probe started with a command line the code page cannot say: the
+// adapter says so in the box, which waits for OK, and ends with 1 before
+// main runs.
+static void expectCommandLineRefused(const std::wstring& probe, const wchar_t* commandLine)
+{
+    BoxWatch watch;
+    watch.text = L"Command line outside the code page";
+    watch.boxThread = 0;
+    watch.pressed = 0;
+    watch.returned = 0;
+    DeleteFileW(recordPath().c_str());
+    const HANDLE watcher = CreateThread(nullptr, 0, watchBox, &watch, 0, nullptr);
+    CHECK_EQ(runProgram(probe, commandLine), 1u);
+    InterlockedExchange(&watch.returned, 1);
+    WaitForSingleObject(watcher, INFINITE);
+    CloseHandle(watcher);
+    CHECK(watch.pressed);
+    CHECK(!readRecord().present);
+}
+
+// Words in scripts the Western code page lacks reach main exactly where the
+// ANSI code page is UTF-8, as the program's manifest makes it. Under the
+// system's page they are refused: left to its best fit, that page would
+// hand the toolkit "Lódz" for "Łódź", and '?' for the rest. A command line
+// that is not UTF-16 at all, with an unpaired surrogate, is refused in
+// either page.
+static void commandLineOutsideCodePage()
+{
+    const std::wstring folder = makeFolder({L"plain"});
+    const std::wstring utf8Probe = placeProbe(folder, false, L"entry-probe-utf8.exe");
+    const std::wstring plainProbe = placeProbe(folder, false);
+    for (const wchar_t* commandLine : {L"Łódź", L"папка 文件夹", L"Noten \U0001D11E"}) {
+        const Record record = runProbe(utf8Probe, commandLine);
+        CHECK_EQ(record.argc, std::string("2"));
+        CHECK_EQ(record.argv.size(), 2u);
+        if (record.argv.size() == 2)
+            CHECK_EQ(widen(CP_UTF8, record.argv[1]), std::wstring(commandLine));
+        if (GetACP() != CP_UTF8)
+            expectCommandLineRefused(plainProbe, commandLine);
+    }
+    for (const std::wstring& probe : {utf8Probe, plainProbe})
+        expectCommandLineRefused(probe, L"Noten \xD834");
 }
 
 // The real program, with its bitmap, in the folder beside the driver where
@@ -546,6 +603,7 @@ static const TestCase testCases[] = {
     {"second-start", secondStartBringsRunningWindowForward},
     {"executable-folder", executableFolderOpensBitmap},
     {"folder-outside-code-page", folderOutsideCodePage},
+    {"command-line-outside-code-page", commandLineOutsideCodePage},
     {"folder-longer-than-max-path", folderLongerThanMaxPath},
     {"entry-from-folder-longer-than-max-path", entryFromFolderLongerThanMaxPath},
     {"error-box", errorBoxWaitsForOk},

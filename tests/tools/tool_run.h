@@ -1,0 +1,62 @@
+// What the tests of the headless tools share: a fresh folder for each test,
+// a tool run in it as scripts/figures and the packages run it, and the box
+// round what a picture shows.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+// Inclusive, with y from the bottom as GL counts it or from the top as a
+// picture's rows do, whichever the test reads by.
+struct Box {
+    int left, bottom, right, top;
+};
+
+class ToolRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tool-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+    }
+
+    // Runs a tool with no display, so that an error box falls back to
+    // standard error, which is kept in folder/stderr. A cross-build's tool
+    // runs through the emulator the tests run through. Gives the exit code.
+    int run(const std::string& program, const std::string& arguments)
+    {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " PROGRAM_LAUNCHER " '" +
+                                    program + "' " + arguments + " 2>'" + folder + "/stderr'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // A copy of the tool in the test's folder, where it reads vemi.bmp from
+    // beside itself as the program does.
+    std::string copyOf(const std::string& program)
+    {
+        const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
+        std::filesystem::copy_file(program, copy);
+        return copy;
+    }
+
+    std::string errors() const
+    {
+        std::ifstream file(folder + "/stderr");
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::string folder;
+};

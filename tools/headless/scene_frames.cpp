@@ -1,0 +1,81 @@
+// The program's own initScene, reshape, display and idle, run in a headless
+// desktop GL context (frameApi says why), for the tools that draw its frames.
+#include "tools/headless/scene_frames.h"
+
+#include "platform/gles.h"
+#include "scene/scene.h"
+#include "tools/headless/headless_gles.h"
+
+#include <cstdlib>
+#include <vector>
+
+// Workaround for Mesa 22.3.6: its OpenGL ES 1.1 context does not clamp the
+// lit colour to [0, 1] before GL_MODULATE multiplies it by the texture, as
+// fixed-function GL does. Measured on llvmpipe and softpipe alike: a grey
+// texel of 128 lit to 1.6 (the scene's ambient 0.8 x 0.8, the global 0.2 x
+// 0.8 and the diffuse 1 x 0.8, square on) comes out 205 instead of 128.
+// OpenGL ES 1.1 has no call that asks for the clamp. The program itself
+// draws through Mesa's desktop GL, which clamps, so the frames are drawn
+// through a desktop compatibility context: the scene's ES 1.x calls work in
+// it unchanged, glvnd sending them to whichever context is current, and the
+// frames match the program's window.
+static const HeadlessApi frameApi = HeadlessApi::desktopCompatibility;
+
+// One scene a run: made by startScene, ended by endScene.
+static HeadlessGles gles;
+
+// display ends its frame through the toolkit; a pbuffer has no front buffer
+// to swap to, and reading the pixels back waits for the frame to be drawn.
+void glutSwapBuffers() {}
+
+// idle asks the toolkit for the next frame; here the caller draws it.
+void glutPostRedisplay() {}
+
+bool startScene(const char* tool, int width, int height)
+{
+    std::string error;
+    if (!createHeadlessGles(width, height, gles, error, frameApi)) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+        return false;
+    }
+    if (!initScene())
+        return false;
+    reshape(width, height);
+    return true;
+}
+
+void endScene()
+{
+    destroyHeadlessGles(gles);
+}
+
+// GL gives the bottom row first and PNG wants the top row first, so the rows
+// are turned round on the way.
+RgbPicture drawFrame(int width, int height)
+{
+    display();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    RgbPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                picture.rgb.push_back(rgba[(static_cast<size_t>(y) * width + x) * 4 + c]);
+    return picture;
+}
+
+void runIdle(int passes)
+{
+    for (int pass = 0; pass < passes; ++pass)
+        idle();
+}
+
+int wholeNumber(const char* text, int limit)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *text && !*end && value >= 1 && value <= limit ? static_cast<int>(value) : 0;
+}
