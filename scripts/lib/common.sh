@@ -119,8 +119,8 @@ debian_release() {
     case $codename in bookworm | trixie) echo "$codename" ;; esac
 }
 
-# build_depends [PROFILE...]: the names of debian/control's Build-Depends
-# and Build-Depends-Indep, with those marked for a build profile
+# build_depends [PROFILE...]: the names of debian/control's Build-Depends,
+# with those marked for a build profile
 # (<!nocheck>) left out when that profile is named; the first of any
 # alternatives. None is restricted to an architecture. debhelper-compat,
 # which only dpkg-buildpackage needs, is left out.
@@ -128,8 +128,7 @@ build_depends() {
     is_installed libdpkg-perl || need_packages libdpkg-perl >&2
     perl -MDpkg::Control::Info -MDpkg::Deps -e '
         my $source = Dpkg::Control::Info->new("debian/control")->get_source;
-        my $field = join ", ", grep { defined } @$source{"Build-Depends", "Build-Depends-Indep"};
-        my $deps = deps_parse($field, build_dep => 1, reduce_profiles => 1,
+        my $deps = deps_parse($source->{"Build-Depends"}, build_dep => 1, reduce_profiles => 1,
                               build_profiles => [@ARGV]);
         my %seen;
         for my $dep ($deps->get_deps) {
