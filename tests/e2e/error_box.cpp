@@ -1,7 +1,7 @@
 // The error box seen on the screen; the program's fixture gives the timeout.
 #include "tests/e2e/error_box.h"
 
-#include "tests/e2e/picture.h"
+#include "tools/shots/picture.h"
 #include "tests/e2e/program_fixture.h"
 
 #include <X11/keysym.h>

@@ -2,9 +2,9 @@
 // a failing test shows what the program printed.
 #include "tests/e2e/program_fixture.h"
 
-#include "tests/e2e/cube_shots.h"
+#include "tools/shots/cube_shots.h"
 #include "tests/e2e/error_box.h"
-#include "tests/e2e/picture.h"
+#include "tools/shots/picture.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -25,7 +25,7 @@
 #include "app/commands.h"
 #include "platform/gles.h"
 #include "scene/scene.h"
-#include "tools/headless/headless_gles.h"
+#include "tools/headless/headless_context.h"
 #include "tools/figures/png_file.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ static const int windowHeight = 300;
 static const HeadlessApi frameApi = HeadlessApi::desktopCompatibility;
 
 // One scene a run: made by startScene, ended by main.
-static HeadlessGles gles;
+static HeadlessContext gles;
 
 // display ends its frame through the toolkit; a pbuffer has no front buffer
 // to swap to, and reading the pixels back waits for the frame to be drawn.
@@ -68,7 +68,7 @@ void glutPostRedisplay() {}
 static bool startScene(int width, int height)
 {
     std::string error;
-    if (!createHeadlessGles(width, height, gles, error, frameApi)) {
+    if (!createHeadlessContext(width, height, gles, error, frameApi)) {
         std::fprintf(stderr, "render-frames: %s\n", error.c_str());
         return false;
     }
@@ -394,6 +394,6 @@ int main(int argc, char** argv)
         done = command == "icon" ? icons(argv[2], sizes) : iconPixels(argv[2], sizes);
     } else
         return usage();
-    destroyHeadlessGles(gles);
+    destroyHeadlessContext(gles);
     return done ? 0 : 1;
 }

@@ -276,11 +276,6 @@ static Image boxBody(Display* display, Window box)
 // window vanished). The driver stops well short of that.
 static const int wineSmallestDrawn = 120;
 
-static int clamp(int value, int low, int high)
-{
-    return std::max(low, std::min(value, high));
-}
-
 // Moves and sizes the window by dragging its title bar and its corner, the
 // frame kept on the screen and the window no smaller than Wine keeps drawn.
 static void dragIntoPlace(Display* display, Window window, int x, int y, int width, int height)
@@ -294,10 +289,14 @@ static void dragIntoPlace(Display* display, Window window, int x, int y, int wid
     const int left = drawn->x - frame->x, top = drawn->y - frame->y;
     const int right = frame->width - drawn->width - left;
     const int bottom = frame->height - drawn->height - top;
-    width = clamp(width, wineSmallestDrawn, screen->width - left - right);
-    height = clamp(height, wineSmallestDrawn, screen->height - top - bottom);
-    x = clamp(x, left, screen->width - right - width);
-    y = clamp(y, top, screen->height - bottom - height);
+    // On a screen too small for the smallest window, the smallest wins and
+    // the frame keeps its top-left corner on the screen.
+    width = std::clamp(width, wineSmallestDrawn,
+                       std::max(wineSmallestDrawn, screen->width - left - right));
+    height = std::clamp(height, wineSmallestDrawn,
+                        std::max(wineSmallestDrawn, screen->height - top - bottom));
+    x = std::clamp(x, left, std::max(left, screen->width - right - width));
+    y = std::clamp(y, top, std::max(top, screen->height - bottom - height));
 
     // The frame stays on the screen all the way: first shrunk to what it
     // will be, where it is; then moved; then grown.
@@ -333,36 +332,16 @@ static void dragIntoPlace(Display* display, Window window, int x, int y, int wid
     size(width, height);
 }
 
-// A click on the window's title bar closes the menu, one on its border not.
-static std::pair<int, int> titleBarPoint(Display* display, Window window, const Geometry& menu,
-                                         int x, int y)
+// Between the system menu's box and the minimize, maximize and close
+// buttons on the title bar's right half.
+static std::optional<Geometry> betweenBoxAndButtons(Display* display, Window window)
 {
     const std::optional<Geometry> frame = windowGeometry(display, wineFrame(display, window));
     const std::optional<TitleBar> bar = titleBar(display, window);
     if (!frame || !bar)
-        return {x, y};
-    // Between the system menu's box and the minimize, maximize and close
-    // buttons on the title bar's right half.
-    const int titleY = bar->middle;
+        return std::nullopt;
     const int from = bar->iconEnd + wineTitleBarClear, to = frame->x + wineTitleBarGrip;
-    for (int step = 0; step <= 4; ++step) {
-        const int titleX = from + (to - from) * step / 4;
-        const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
-                            titleY < menu.y + menu.height;
-        if (!onMenu)
-            return {titleX, titleY};
-    }
-    return {x, y};
-}
-
-// Under Wine, while the button that opened the menu is held, the menu
-// lights no entry for a pointer that has left the program's window, though
-// it lies on the menu (measured, hands soak seed 1: the menu at x 92 to 219,
-// the window's drawn part at x 4 to 158; the pointer at x 124 to 158 lit
-// "Toggle Lighting", beyond 158 nothing).
-static std::optional<Geometry> theWindow(Display* display, Window window)
-{
-    return windowGeometry(display, window);
+    return Geometry{from, bar->middle, to - from, 1};
 }
 
 // Wine's own notepad, a Windows program in the same desktop: a press on a
@@ -396,10 +375,9 @@ static std::optional<Window> notepad(Display* display, const std::string& displa
     return found;
 }
 
-// freeglut's menus under Wine are drawn in the system's colours, the lit
-// entry darker than the rest, and stay lit when the pointer leaves them;
-// only Wine unmaps its windows.
+// Only Wine moves, sizes and unmaps its windows.
 const Desktop wineDesktop = {
+    .kind = DesktopKind::wine,
     .topLevelParent = desktopWindow,
     .drawnPart = glChild,
     .frameOf = wineFrame,
@@ -409,10 +387,7 @@ const Desktop wineDesktop = {
     .windowReady = activated,
     .boxShot = boxBody,
     .placeWindow = dragIntoPlace,
-    .menuClosingPoint = titleBarPoint,
-    .menuUnlightsWhenPointerLeaves = false,
-    .litMenuEntryIsBrighter = false,
-    .dragReach = theWindow,
+    .captionSpan = betweenBoxAndButtons,
     .windowsCanBeUnmapped = false,
     .showOtherProgram = notepad,
 };

@@ -2,7 +2,7 @@
 // channel masks of a TrueColor visual.
 #include "tools/x11/x11_screen.h"
 
-#include "tools/x11/x11_server.h"
+#include "tools/x11/wait.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

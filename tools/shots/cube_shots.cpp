@@ -1,8 +1,8 @@
 // The cube's screenshots over time: the fixture's, and the final check of
 // the scripts that run the program for long (tests/e2e/turns_and_ends.cpp).
-#include "tests/e2e/cube_shots.h"
+#include "tools/shots/cube_shots.h"
 
-#include "tests/e2e/picture.h"
+#include "tools/shots/picture.h"
 
 Image cubeShot(Display* display, Window window, Timeout timeout)
 {

@@ -1,7 +1,7 @@
 // Screenshot measures. Darker pixels than the threshold below are left out:
 // the background, and the dark centre of the corner mark, whose hue means
 // nothing.
-#include "tests/e2e/picture.h"
+#include "tools/shots/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +113,7 @@ Centre foregroundCentre(const Image& image)
     return {sumX / count / image.width, sumY / count / image.height};
 }
 
-MenuEntry litMenuEntry(const Image& menu)
+MenuEntry litMenuEntry(const Image& menu, bool litIsBrighter)
 {
     if (menu.width < 4 || menu.height < 4)
         return MenuEntry::unseen;
@@ -126,8 +126,7 @@ MenuEntry litMenuEntry(const Image& menu)
         return MenuEntry::unseen;
     if (first == second)
         return MenuEntry::none;
-    return (first > second) == litMenuEntryIsBrighter() ? MenuEntry::toggleLighting
-                                                        : MenuEntry::quit;
+    return (first > second) == litIsBrighter ? MenuEntry::toggleLighting : MenuEntry::quit;
 }
 
 bool showsEveryLabel(const Image& menu, int entries)

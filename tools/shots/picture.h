@@ -45,11 +45,12 @@ Centre foregroundCentre(const Image& image);
 // The menu's two entries share its height, Toggle Lighting first.
 enum class MenuEntry { none, toggleLighting, quit, unseen };
 
-// Which entry a screenshot of the menu shows lit. freeglut draws the entry
-// under the pointer on white and the others on grey (in Windows' colours,
-// darker: see litMenuEntryIsBrighter): read from a column just inside the
-// menu's 2-pixel border; unseen while the menu is black.
-MenuEntry litMenuEntry(const Image& menu);
+// Which entry a screenshot of the menu shows lit, the lit one brighter than
+// the other or darker as the desktop draws it (freeglut on X draws it on
+// white and the others on grey; Windows' colours, darker): read from a
+// column just inside the menu's 2-pixel border; unseen while the menu is
+// black.
+MenuEntry litMenuEntry(const Image& menu, bool litIsBrighter);
 
 // Whether a screenshot of the menu shows a label on each of its entries,
 // which share its height: ink on the entry's own background, inside the

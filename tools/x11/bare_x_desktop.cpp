@@ -38,17 +38,11 @@ static void moveAndSize(Display* display, Window window, int x, int y, int width
     XSync(display, False);
 }
 
-// freeglut on X closes its menu at a click anywhere off it, its border too.
-static std::pair<int, int> wherever(Display*, Window, const Geometry&, int x, int y)
+// The window manager, where there is one, draws the title bar: the program
+// and the driver know nothing of it.
+static std::optional<Geometry> noCaption(Display*, Window)
 {
-    return {x, y};
-}
-
-// freeglut on X holds the pointer while the menu is open and hears it
-// anywhere.
-static std::optional<Geometry> theScreen(Display* display, Window)
-{
-    return windowGeometry(display, rootWindow(display));
+    return std::nullopt;
 }
 
 // A plain window stands for any other client's: the server tells the
@@ -63,22 +57,18 @@ static std::optional<Window> plainWindow(Display* display, const std::string&, C
                            Pixel{255, 255, 255});
 }
 
-// freeglut draws the entry under the pointer brighter than the rest, and
-// unlights it when the pointer leaves the menu.
 const Desktop xDesktop = {
-    rootOf,              // topLevelParent
-    itself,              // drawnPart
-    itself,              // frameOf
-    false,               // everyTopLevelIsPopUp
-    nothingBeforeLaunch, // beforeLaunch
-    nothingBeforePress,  // beforePress
-    readyOnceMapped,     // windowReady
-    wholeWindow,         // boxShot
-    moveAndSize,         // placeWindow
-    wherever,            // menuClosingPoint
-    true,                // menuUnlightsWhenPointerLeaves
-    true,                // litMenuEntryIsBrighter
-    theScreen,           // dragReach
-    true,                // windowsCanBeUnmapped
-    plainWindow,         // showOtherProgram
+    DesktopKind::xServer, // kind
+    rootOf,               // topLevelParent
+    itself,               // drawnPart
+    itself,               // frameOf
+    false,                // everyTopLevelIsPopUp
+    nothingBeforeLaunch,  // beforeLaunch
+    nothingBeforePress,   // beforePress
+    readyOnceMapped,      // windowReady
+    wholeWindow,          // boxShot
+    moveAndSize,          // placeWindow
+    noCaption,            // captionSpan
+    true,                 // windowsCanBeUnmapped
+    plainWindow,          // showOtherProgram
 };
