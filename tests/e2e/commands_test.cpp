@@ -94,7 +94,7 @@ protected:
     }
 
     // Waits for a frame that passes test.
-    bool showsFrame(bool (*test)(const Image& image))
+    bool showsFrame(bool (*test)(const ScreenPicture& image))
     {
         return waitUntil([&] { return test(cubeShot()); }, windowTimeout);
     }

@@ -7,21 +7,21 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-int errorBoxTextWidth(const Image& box)
+int errorBoxTextWidth(const ScreenPicture& box)
 {
     return inkWidth(box, 0, box.height * 2 / 5);
 }
 
-std::optional<std::pair<Window, Image>> settledErrorBox(Display* display, const Image& unlike)
+std::optional<std::pair<Window, ScreenPicture>> settledErrorBox(Display* display, const ScreenPicture& unlike)
 {
-    std::optional<std::pair<Window, Image>> box;
-    Image previous;
+    std::optional<std::pair<Window, ScreenPicture>> box;
+    ScreenPicture previous;
     waitUntil(
         [&] {
             const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
             if (boxes.size() != 1)
                 return false;
-            const Image image = boxShot(display, boxes[0]);
+            const ScreenPicture image = boxShot(display, boxes[0]);
             const bool settled = !image.pixels.empty() && image == previous &&
                                  errorBoxTextWidth(image) > 0 && image != unlike;
             previous = image;

@@ -1,6 +1,6 @@
 #include "tests/support/bitmap_cases.h"
 
-static Image pattern(int width, int height)
+static BitmapImage pattern(int width, int height)
 {
     return {width, height, patternPixels(width, height)};
 }

@@ -3,7 +3,8 @@
 // makes it (tools/headless/headless_context.h); the tests see only its API.
 #pragma once
 
-#include <cstdint>
+#include "tools/pictures/colours.h"
+
 #include <vector>
 
 // Makes a context with a width x height RGBA pbuffer that has a depth
@@ -11,14 +12,5 @@
 void createGlesContext(int width, int height);
 void destroyGlesContext();
 
-struct Pixel {
-    uint8_t r, g, b, a;
-};
-
-inline bool operator==(const Pixel& p, const Pixel& q)
-{
-    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
-}
-
 // The whole surface, bottom row first, as glReadPixels returns it.
-std::vector<Pixel> readSurface(int width, int height);
+std::vector<Rgba> readSurface(int width, int height);

@@ -8,8 +8,8 @@
 // shows through.
 #include "tests/support/fixtures.h"
 #include "tools/assets/bmp_writer.h"
+#include "tools/pictures/png_file.h"
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -24,9 +24,7 @@ namespace {
 
 // A frame as the renderer saved it, read with x and y from the bottom-left
 // corner, as GL counts them.
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; // top row first, as PNG stores it
+struct Frame : RgbPicture {
 
     const uint8_t* at(int x, int y) const
     {
@@ -38,19 +36,6 @@ struct Frame {
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
     }
 };
-
-bool readPng(const std::string& path, Frame& frame)
-{
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    frame.width = static_cast<int>(png.width);
-    frame.height = static_cast<int>(png.height);
-    frame.rgb.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, frame.rgb.data(), 0, nullptr) != 0;
-}
 
 struct Box {
     int left, bottom, right, top; // inclusive
@@ -184,10 +169,9 @@ TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
                          << first;
 }
 
-// An icon as the renderer saved it: four bytes a pixel, top row first.
-struct Icon {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+// An icon as the renderer saved it, with its opacity: a file saved without
+// it is refused.
+struct Icon : RgbaPicture {
 
     uint8_t alpha(int x, int y) const
     {
@@ -195,23 +179,6 @@ struct Icon {
     }
 };
 
-bool readIcon(const std::string& path, Icon& icon)
-{
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    // Read as it is stored: a file saved without opacity is refused.
-    if (png.format != PNG_FORMAT_RGBA)
-        return false;
-    icon.width = static_cast<int>(png.width);
-    icon.height = static_cast<int>(png.height);
-    icon.rgba.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, icon.rgba.data(), 0, nullptr) != 0;
-}
-
-// The smallest and the largest of the hicolor sizes the package ships, and
-// one between.
 class RenderFramesIcon : public RenderFramesTest, public testing::WithParamInterface<int> {};
 
 TEST_P(RenderFramesIcon, IsTheCubeFillingATransparentSquare)
@@ -222,7 +189,7 @@ TEST_P(RenderFramesIcon, IsTheCubeFillingATransparentSquare)
     ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
     ASSERT_EQ(run(copy, "icon '" + folder + "' " + std::to_string(size)), 0) << errors();
     Icon icon;
-    ASSERT_TRUE(readIcon(folder + "/icon-" + std::to_string(size) + ".png", icon));
+    ASSERT_TRUE(readPng(folder + "/icon-" + std::to_string(size) + ".png", icon));
     ASSERT_EQ(icon.width, size);
     ASSERT_EQ(icon.height, size);
 

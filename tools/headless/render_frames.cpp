@@ -26,7 +26,7 @@
 #include "platform/gles.h"
 #include "scene/scene.h"
 #include "tools/headless/headless_context.h"
-#include "tools/figures/png_file.h"
+#include "tools/pictures/png_file.h"
 
 #include <algorithm>
 #include <cmath>

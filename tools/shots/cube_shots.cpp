@@ -4,9 +4,9 @@
 
 #include "tools/shots/picture.h"
 
-Image cubeShot(Display* display, Window window, Timeout timeout)
+ScreenPicture cubeShot(Display* display, Window window, Timeout timeout)
 {
-    Image image;
+    ScreenPicture image;
     waitUntil(
         [&] {
             image = screenshot(display, window);
@@ -18,9 +18,9 @@ Image cubeShot(Display* display, Window window, Timeout timeout)
 
 bool keepsDrawing(Display* display, Window window, Timeout timeout)
 {
-    Image last = cubeShot(display, window, timeout);
+    ScreenPicture last = cubeShot(display, window, timeout);
     for (int frame = 0; frame < 3; ++frame) {
-        Image next;
+        ScreenPicture next;
         if (!waitUntil(
                 [&] {
                     next = screenshot(display, window);

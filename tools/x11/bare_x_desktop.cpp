@@ -26,7 +26,7 @@ static bool readyOnceMapped(Display*, Window, Timeout)
     return true;
 }
 
-static Image wholeWindow(Display* display, Window box)
+static ScreenPicture wholeWindow(Display* display, Window box)
 {
     return screenshot(display, box);
 }
@@ -54,7 +54,7 @@ static std::optional<Window> plainWindow(Display* display, const std::string&, C
     if (!screen)
         return std::nullopt;
     return showPlainWindow(display, {screen->width - 130, screen->height - 130, 120, 120},
-                           Pixel{255, 255, 255});
+                           Rgb{255, 255, 255});
 }
 
 const Desktop xDesktop = {

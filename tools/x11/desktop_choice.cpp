@@ -63,7 +63,7 @@ const Desktop& desktop()
     return *chosen;
 }
 
-Image boxShot(Display* display, Window box)
+ScreenPicture boxShot(Display* display, Window box)
 {
     return desktop().boxShot(display, box);
 }

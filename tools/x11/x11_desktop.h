@@ -29,7 +29,7 @@ struct Desktop {
     // Once a window has been mapped: waits until a person could use it, and
     // says whether that came about within timeout.
     bool (*windowReady)(Display* display, Window window, Timeout timeout);
-    Image (*boxShot)(Display* display, Window box);
+    ScreenPicture (*boxShot)(Display* display, Window box);
     void (*placeWindow)(Display* display, Window window, int x, int y, int width, int height);
     std::optional<Geometry> (*captionSpan)(Display* display, Window window);
     bool windowsCanBeUnmapped;

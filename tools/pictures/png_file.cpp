@@ -1,6 +1,6 @@
-// The PNG writer of the figures and the icons, over libpng's simplified
-// interface.
-#include "tools/figures/png_file.h"
+// The PNG writer and reader of the tools and the tests, over libpng's
+// simplified interface.
+#include "tools/pictures/png_file.h"
 
 #include <png.h>
 
@@ -43,4 +43,35 @@ std::vector<uint8_t> encodePng(const RgbPicture& picture)
         return {};
     bytes.resize(size);
     return bytes;
+}
+
+// Reads the file into bytes as format; storedAs, when given, is the only
+// format the file may be stored in.
+static bool readAs(const std::string& path, png_uint_32 format, png_uint_32 storedAs, int& width,
+                   int& height, std::vector<uint8_t>& bytes)
+{
+    png_image png = {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    if (storedAs && png.format != storedAs) {
+        png_image_free(&png);
+        return false;
+    }
+    png.format = format;
+    width = static_cast<int>(png.width);
+    height = static_cast<int>(png.height);
+    bytes.resize(PNG_IMAGE_SIZE(png));
+    return png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) != 0;
+}
+
+bool readPng(const std::string& path, RgbPicture& picture)
+{
+    return readAs(path, PNG_FORMAT_RGB, 0, picture.width, picture.height, picture.rgb);
+}
+
+bool readPng(const std::string& path, RgbaPicture& picture)
+{
+    return readAs(path, PNG_FORMAT_RGBA, PNG_FORMAT_RGBA, picture.width, picture.height,
+                  picture.rgba);
 }
