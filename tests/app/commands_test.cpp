@@ -36,7 +36,7 @@ class UnknownMenuValueTest : public CommandsTest, public testing::WithParamInter
 
 TEST_P(UnknownMenuValueTest, ChangesNothing)
 {
-    const std::vector<Rgba> before = drawFrame();
+    const std::vector<Pixel> before = drawFrame();
     menuCommand(GetParam());
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(drawFrame() == before);
@@ -61,7 +61,7 @@ TEST_P(OtherKeyTest, ChangesNothing)
 {
     xrot = 20.0f;
     yrot = 30.0f;
-    const std::vector<Rgba> before = drawFrame();
+    const std::vector<Pixel> before = drawFrame();
     specialKeys(GetParam(), 0, 0);
     EXPECT_EQ(xrot, 20.0f);
     EXPECT_EQ(yrot, 30.0f);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKeyTest,
 
 struct TintCase : NamedCase {
     float xrot, yrot;
-    Rgba tint;
+    Pixel tint;
 };
 
 class TintTest : public CommandsTest, public testing::WithParamInterface<TintCase> {};
@@ -91,9 +91,9 @@ TEST_P(TintTest, UnlitFacesTakeTheirPairsColourTimesTheTexture)
     menuCommand(menuToggleLighting);
     xrot = c.xrot;
     yrot = c.yrot;
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
     // The texture is mid grey, so each face shows half its colour.
-    const Rgba centre = frame[static_cast<size_t>(height / 2) * width + width / 2];
+    const Pixel centre = frame[static_cast<size_t>(height / 2) * width + width / 2];
     EXPECT_NEAR(centre.r, c.tint.r, 1);
     EXPECT_NEAR(centre.g, c.tint.g, 1);
     EXPECT_NEAR(centre.b, c.tint.b, 1);
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, TintTest,
 TEST_F(CommandsTest, LitFacesIgnoreTheirColours)
 {
     // Colour tracking is off, so the same grey shows whatever the face.
-    const std::vector<Rgba> front = drawFrame();
-    const Rgba centre = front[static_cast<size_t>(height / 2) * width + width / 2];
+    const std::vector<Pixel> front = drawFrame();
+    const Pixel centre = front[static_cast<size_t>(height / 2) * width + width / 2];
     EXPECT_EQ(centre.r, centre.g);
     EXPECT_EQ(centre.g, centre.b);
     EXPECT_GT(centre.r, 100);

@@ -15,7 +15,7 @@ namespace {
 // The image's pure colours, read channel by channel against half: lit square
 // on, a face is at or past full light, and a light clamped to full and one
 // left unclamped show them alike.
-bool shows(const Rgba& p, const Rgb& c)
+bool shows(const Pixel& p, const Rgb& c)
 {
     return (p.r > 127) == (c.r > 127) && (p.g > 127) == (c.g > 127) && (p.b > 127) == (c.b > 127);
 }
@@ -37,7 +37,7 @@ TEST_P(FaceImageTest, ShowsTheWholeImageTurnedAsItsCoordinatesPlaceIt)
     setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
     xrot = turn.xrot;
     yrot = turn.yrot;
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
     const Box face = litBox(frame, width, height);
     ASSERT_LT(face.left, face.right);
     ASSERT_LT(face.bottom, face.top);
@@ -62,7 +62,7 @@ TEST_P(FaceImageTest, ShowsTheWholeImageTurnedAsItsCoordinatesPlaceIt)
             ++checked;
             const Rgb& expected = t < 0.5 ? (s < 0.5 ? colours.bottomLeft : colours.bottomRight)
                                           : (s < 0.5 ? colours.topLeft : colours.topRight);
-            const Rgba p = frame[static_cast<size_t>(y) * width + x];
+            const Pixel p = frame[static_cast<size_t>(y) * width + x];
             if (shows(p, expected))
                 continue;
             if (wrong++ == 0)

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool isWhite(const Rgba& p)
+bool isWhite(const Pixel& p)
 {
     return p.r == 255 && p.g == 255 && p.b == 255;
 }
@@ -25,14 +25,14 @@ class SquareOnTest : public SceneTest, public testing::WithParamInterface<FaceTu
 TEST_P(SquareOnTest, FaceIsAsBrightAsTheFront)
 {
     setUpScene(240, 320);
-    const Rgba centre = drawFrame()[static_cast<size_t>(height / 2) * width + width / 2];
+    const Pixel centre = drawFrame()[static_cast<size_t>(height / 2) * width + width / 2];
     ASSERT_TRUE(isWhite(centre)) << int(centre.r);
 
     xrot = GetParam().xrot;
     yrot = GetParam().yrot;
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
     size_t lit = 0;
-    for (const Rgba& p : frame) {
+    for (const Pixel& p : frame) {
         if (isBlack(p))
             continue;
         ++lit;
@@ -64,7 +64,7 @@ TEST_P(SteepFaceTest, HasTheBrightnessOfTheLightingEquation)
     setUpScene(240, 320);
     xrot = c.xrot;
     yrot = c.yrot;
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
 
     const double ambient = 0.2 * 0.8 + 0.8 * 0.8;
     const double diffuse = 1.0 * 0.8 * std::cos(c.degreesFromTheLight * M_PI / 180.0);
@@ -75,7 +75,7 @@ TEST_P(SteepFaceTest, HasTheBrightnessOfTheLightingEquation)
     // The other face shown is within 12 degrees of square on, so saturated;
     // every pixel that is neither white nor black belongs to the steep face.
     size_t steep = 0;
-    for (const Rgba& p : frame) {
+    for (const Pixel& p : frame) {
         if (isBlack(p) || isWhite(p))
             continue;
         ++steep;

@@ -24,7 +24,7 @@ TEST_P(FrontFaceTest, IsACentredSquareOfThePredictedSize)
 {
     const WindowCase c = GetParam();
     setUpScene(c.width, c.height);
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
 
     // The front face lies 2.5 units from the eye and is 1 unit across; a
     // 45 degree field of view maps cot(22.5) * 0.5 / 2.5 of the half height
@@ -59,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, FrontFaceTest,
 // red front and back, green left and right, blue top and bottom.
 enum FaceColour { red = 1, green = 2, blue = 4 };
 
-int coloursShown(const std::vector<Rgba>& frame)
+int coloursShown(const std::vector<Pixel>& frame)
 {
     int shown = 0;
-    for (const Rgba& p : frame) {
+    for (const Pixel& p : frame) {
         if (isBlack(p))
             continue;
         if (p.r > 0 && p.g == 0 && p.b == 0)
@@ -91,13 +91,13 @@ TEST_P(CullingTest, LeavesExactlyTheFacesTurnedToTheEye)
     glDisable(GL_LIGHTING);
     xrot = c.xrot;
     yrot = c.yrot;
-    const std::vector<Rgba> withDepthTest = drawFrame();
+    const std::vector<Pixel> withDepthTest = drawFrame();
     EXPECT_EQ(coloursShown(withDepthTest), c.facesShown);
 
     // Without the depth test, a hidden face drawn after a visible one would
     // paint over it; culling alone must give the same picture.
     glDisable(GL_DEPTH_TEST);
-    const std::vector<Rgba> cullingAlone = drawFrame();
+    const std::vector<Pixel> cullingAlone = drawFrame();
     EXPECT_TRUE(withDepthTest == cullingAlone);
 }
 
@@ -161,7 +161,7 @@ TEST_P(CornersTest, LandWhereTheTurnsPutThem)
     glDisable(GL_LIGHTING);
     xrot = c.xrot;
     yrot = c.yrot;
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
 
     int shown = 0;
     for (const Face& face : faces) {
@@ -187,7 +187,7 @@ TEST_P(CornersTest, LandWhereTheTurnsPutThem)
                 const double length = std::hypot(mid.x - at.x, mid.y - at.y);
                 const int x = static_cast<int>(std::floor(at.x + 4.0 * (mid.x - at.x) / length));
                 const int y = static_cast<int>(std::floor(at.y + 4.0 * (mid.y - at.y) / length));
-                const Rgba p = frame[static_cast<size_t>(y) * width + x];
+                const Pixel p = frame[static_cast<size_t>(y) * width + x];
                 const int colour = (p.r ? red : 0) | (p.g ? green : 0) | (p.b ? blue : 0);
                 EXPECT_EQ(colour, face.colour) << "corner (" << corner[0] << ", " << corner[1]
                                                << ", " << corner[2] << ") at " << x << ", " << y;
@@ -222,7 +222,7 @@ TEST_F(SceneTest, ZeroWidthKeepsTheIdentityProjection)
 TEST_F(SceneTest, ZeroHeightLeavesNothingForTheNextSize)
 {
     setUpScene(64, 64);
-    const std::vector<Rgba> before = drawFrame();
+    const std::vector<Pixel> before = drawFrame();
     reshape(64, 0);
     reshape(0, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -238,7 +238,7 @@ TEST_F(SceneTest, DisplayDrawsTheSameFrameTwice)
     setUpScene(120, 160);
     xrot = 20.0f;
     yrot = 30.0f;
-    const std::vector<Rgba> first = drawFrame();
+    const std::vector<Pixel> first = drawFrame();
     EXPECT_TRUE(first == drawFrame());
     EXPECT_EQ(swapBuffersCalls, 2);
     EXPECT_EQ(postRedisplayCalls, 0);

@@ -20,9 +20,9 @@ void destroyGlesContext()
     destroyHeadlessContext(context);
 }
 
-std::vector<Rgba> readSurface(int width, int height)
+std::vector<Pixel> readSurface(int width, int height)
 {
-    std::vector<Rgba> pixels(static_cast<size_t>(width) * height);
+    std::vector<Pixel> pixels(static_cast<size_t>(width) * height);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }

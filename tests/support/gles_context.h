@@ -3,8 +3,7 @@
 // makes it (tools/headless/headless_context.h); the tests see only its API.
 #pragma once
 
-#include "tools/pictures/colours.h"
-
+#include <cstdint>
 #include <vector>
 
 // Makes a context with a width x height RGBA pbuffer that has a depth
@@ -12,5 +11,15 @@
 void createGlesContext(int width, int height);
 void destroyGlesContext();
 
+// What GL reads back: four bytes, red first, its opacity last.
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+inline bool operator==(const Pixel& p, const Pixel& q)
+{
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
 // The whole surface, bottom row first, as glReadPixels returns it.
-std::vector<Rgba> readSurface(int width, int height);
+std::vector<Pixel> readSurface(int width, int height);

@@ -30,18 +30,18 @@ void SceneTest::TearDown()
     removeFixture("vemi.bmp");
 }
 
-std::vector<Rgba> SceneTest::drawFrame()
+std::vector<Pixel> SceneTest::drawFrame()
 {
     display();
     return readSurface(width, height);
 }
 
-bool isBlack(const Rgba& p)
+bool isBlack(const Pixel& p)
 {
     return p.r == 0 && p.g == 0 && p.b == 0;
 }
 
-Box litBox(const std::vector<Rgba>& pixels, int width, int height)
+Box litBox(const std::vector<Pixel>& pixels, int width, int height)
 {
     Box box = {width, height, -1, -1};
     for (int y = 0; y < height; ++y) {

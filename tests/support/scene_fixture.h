@@ -19,7 +19,7 @@ protected:
     void TearDown() override;
 
     // Draws one frame and reads it back.
-    std::vector<Rgba> drawFrame();
+    std::vector<Pixel> drawFrame();
 
     int width = 0;
     int height = 0;
@@ -30,6 +30,6 @@ struct Box {
 };
 
 // The smallest box holding every pixel that is not black.
-Box litBox(const std::vector<Rgba>& pixels, int width, int height);
+Box litBox(const std::vector<Pixel>& pixels, int width, int height);
 
-bool isBlack(const Rgba& p);
+bool isBlack(const Pixel& p);

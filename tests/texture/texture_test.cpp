@@ -22,12 +22,12 @@ extern "C" void __wrap_glGenTextures(GLsizei n, GLuint* textures)
 
 namespace {
 
-bool same(const Rgba& p, const Rgb& c)
+bool same(const Pixel& p, const Rgb& c)
 {
     return p.r == c.r && p.g == c.g && p.b == c.b;
 }
 
-int distanceSquared(const Rgba& p, const Rgb& c)
+int distanceSquared(const Pixel& p, const Rgb& c)
 {
     const int r = p.r - c.r, g = p.g - c.g, b = p.b - c.b;
     return r * r + g * g + b * b;
@@ -40,7 +40,7 @@ protected:
         shownBoxes.clear();
         genTexturesCalls = 0;
     }
-    Rgba at(const std::vector<Rgba>& frame, int x, int y) const
+    Pixel at(const std::vector<Pixel>& frame, int x, int y) const
     {
         return frame[static_cast<size_t>(y) * width + x];
     }
@@ -62,7 +62,7 @@ TEST_P(UprightTest, ImageShowsUprightOnTheFrontFace)
 
     // The front face, lit head-on, saturates to white, so the texture shows
     // unchanged.
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
     const Box face = litBox(frame, width, height);
     const int quarterX = (face.right - face.left) / 4, quarterY = (face.top - face.bottom) / 4;
     const QuadrantColours& colours = quadrantColours;
@@ -75,7 +75,7 @@ TEST_P(UprightTest, ImageShowsUprightOnTheFrontFace)
     // Vertex 0, the face's bottom-left corner, carries the first texel. The
     // repeat wrap blends the opposite edges into it, so magenta only leads:
     // of the image's colours it is the one the corner lies nearest.
-    const Rgba first = at(frame, face.left, face.bottom);
+    const Pixel first = at(frame, face.left, face.bottom);
     const Rgb candidates[] = {colours.corner, colours.bottomLeft, colours.bottomRight,
                               colours.topLeft, colours.topRight};
     const Rgb* nearest = &candidates[0];
@@ -108,12 +108,12 @@ TEST_F(TextureTest, FilteringIsLinear)
     // Magnified more than twice, the red-green border between the bottom
     // quadrants blends through colours holding both, which nearest
     // filtering would never give.
-    const std::vector<Rgba> frame = drawFrame();
+    const std::vector<Pixel> frame = drawFrame();
     const Box face = litBox(frame, width, height);
     const int y = face.bottom + (face.top - face.bottom) / 4;
     int blended = 0;
     for (int x = face.left; x <= face.right; ++x) {
-        const Rgba p = at(frame, x, y);
+        const Pixel p = at(frame, x, y);
         if (p.r > 40 && p.g > 40)
             ++blended;
     }
