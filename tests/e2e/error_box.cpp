@@ -1,8 +1,8 @@
 // The error box seen on the screen; the program's fixture gives the timeout.
 #include "tests/e2e/error_box.h"
 
-#include "tools/shots/picture.h"
 #include "tests/e2e/program_fixture.h"
+#include "tools/shots/picture.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ int errorBoxTextWidth(const ScreenPicture& box)
     return inkWidth(box, 0, box.height * 2 / 5);
 }
 
-std::optional<std::pair<Window, ScreenPicture>> settledErrorBox(Display* display, const ScreenPicture& unlike)
+std::optional<std::pair<Window, ScreenPicture>> settledErrorBox(Display* display,
+                                                                const ScreenPicture& unlike)
 {
     std::optional<std::pair<Window, ScreenPicture>> box;
     ScreenPicture previous;

@@ -2,8 +2,8 @@
 // a failing test shows what the program printed.
 #include "tests/e2e/program_fixture.h"
 
-#include "tools/shots/cube_shots.h"
 #include "tests/e2e/error_box.h"
+#include "tools/shots/cube_shots.h"
 #include "tools/shots/picture.h"
 
 #include <algorithm>

@@ -12,11 +12,13 @@
 // drawn in the system's colours, the lit entry navy, stays lit, stays open
 // at a click on its border and hears a held button's drag only over the
 // program's window.
+// clang-format off
 static const ToolkitExpectations table[] = {
     // desktop             unlights brighter border  dragReach
     {DesktopKind::xServer, true,    true,    true,   DragReach::screen},
     {DesktopKind::wine,    false,   false,   false,  DragReach::window},
 };
+// clang-format on
 
 const ToolkitExpectations& toolkitExpectations()
 {

@@ -114,7 +114,7 @@ TEST_P(ScreenDepth, SavesTheWholeScreenAsPng)
         << "the file differs from the screen";
     for (const Patch& patch : patches) {
         const Rgb pixel = pixelAt(saved, patch.where.x + patch.where.width / 2,
-                                    patch.where.y + patch.where.height / 2);
+                                  patch.where.y + patch.where.height / 2);
         if (patch.colour.r == 128) {
             // 16-bit screens keep five or six bits of the grey.
             EXPECT_NEAR(pixel.r, 128, 8);

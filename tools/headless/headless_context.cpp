@@ -57,7 +57,7 @@ static bool isKindAskedFor(HeadlessApi api, std::string& error)
 }
 
 bool createHeadlessContext(int width, int height, HeadlessContext& headless, std::string& error,
-                        HeadlessApi api)
+                           HeadlessApi api)
 {
     headless = HeadlessContext();
     headless.display = surfacelessDisplay(error);
@@ -86,7 +86,7 @@ bool createHeadlessContext(int width, int height, HeadlessContext& headless, std
     const EGLint esAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     const EGLint desktopAttributes[] = {EGL_NONE};
     headless.context = eglCreateContext(headless.display, config, EGL_NO_CONTEXT,
-                                    es ? esAttributes : desktopAttributes);
+                                        es ? esAttributes : desktopAttributes);
     if (headless.context == EGL_NO_CONTEXT)
         return fail(headless, error, "eglCreateContext");
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};

@@ -24,7 +24,7 @@ enum class HeadlessApi { openGlEs11, desktopCompatibility };
 // with a depth buffer, and makes it current. False, with error saying which
 // step failed, when it cannot; nothing is left behind then.
 bool createHeadlessContext(int width, int height, HeadlessContext& headless, std::string& error,
-                        HeadlessApi api);
+                           HeadlessApi api);
 
 // The kind the pixel tests and the benchmarks draw on: OpenGL ES 1.1 where
 // Mesa makes such a context, else a desktop compatibility context. Found

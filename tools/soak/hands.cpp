@@ -202,7 +202,8 @@ static void releaseOffEntries(const Geometry& menu)
 
 static MenuEntry litEntry(Window menu)
 {
-    return litMenuEntry(screenshot(run.display, menu), toolkitExpectations().litMenuEntryIsBrighter);
+    return litMenuEntry(screenshot(run.display, menu),
+                        toolkitExpectations().litMenuEntryIsBrighter);
 }
 
 // Well inside Toggle Lighting: its middle half across, and the middle half

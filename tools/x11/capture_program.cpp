@@ -51,7 +51,8 @@ static size_t coloursIn(const ScreenPicture& screen, const Geometry& area)
 // The screen once two looks a tenth of a second apart (this pause and the
 // driver's own between polls) find it the same and ready says it shows what
 // is awaited; an empty picture if it never does.
-static ScreenPicture settledScreen(Display* display, const std::function<bool(const ScreenPicture&)>& ready)
+static ScreenPicture settledScreen(Display* display,
+                                   const std::function<bool(const ScreenPicture&)>& ready)
 {
     ScreenPicture last, settled;
     waitUntil(

@@ -4,8 +4,8 @@
 // x11_server.h and the screen's pixels of x11_screen.h.
 #pragma once
 
-#include "tools/x11/x11_screen.h"
 #include "tools/x11/wait.h"
+#include "tools/x11/x11_screen.h"
 #include "tools/x11/x11_server.h"
 
 #include <sys/types.h>

@@ -10,8 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <thread>
-
 // Reads what Xvfb writes to -displayfd: the display number and a newline,
 // once it is ready. End of file first means it gave up.
 static std::string readDisplayNumber(int fd, Timeout timeout)
