@@ -1,3 +1,5 @@
+// The reader's fixture table: each file written by the BMP writer, then
+// changed where the case says.
 #include "tests/support/bitmap_cases.h"
 
 static BitmapImage pattern(int width, int height)
