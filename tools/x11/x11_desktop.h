@@ -12,6 +12,7 @@
 // Every way in which the programs' windows differ from one desktop to the
 // other; the driver's own calls go through it and never ask which it is.
 struct Desktop {
+    // Which it is, for callers that keep a table of what to expect there.
     DesktopKind kind;
     // What top-level windows are children of; 0 while there is none yet.
     Window (*topLevelParent)(Display* display);
@@ -31,6 +32,7 @@ struct Desktop {
     bool (*windowReady)(Display* display, Window window, Timeout timeout);
     ScreenPicture (*boxShot)(Display* display, Window box);
     void (*placeWindow)(Display* display, Window window, int x, int y, int width, int height);
+    // Where a click on the title bar lands on the caption alone.
     std::optional<Geometry> (*captionSpan)(Display* display, Window window);
     bool windowsCanBeUnmapped;
     std::optional<Window> (*showOtherProgram)(Display* display, const std::string& displayName,
