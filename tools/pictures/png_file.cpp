@@ -19,10 +19,14 @@ static png_image describe(const RgbPicture& picture)
     return describe(picture.width, picture.height, PNG_FORMAT_RGB);
 }
 
-bool writePng(const std::string& path, const RgbPicture& picture)
+bool writePng(const std::string& path, const RgbPicture& picture, std::string* why)
 {
     png_image png = describe(picture);
-    return png_image_write_to_file(&png, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
+    if (png_image_write_to_file(&png, path.c_str(), 0, picture.rgb.data(), 0, nullptr))
+        return true;
+    if (why)
+        *why = png.message;
+    return false;
 }
 
 bool writePng(const std::string& path, const RgbaPicture& picture)

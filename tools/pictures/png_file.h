@@ -15,7 +15,8 @@ struct RgbPicture {
     std::vector<uint8_t> rgb;
 };
 
-bool writePng(const std::string& path, const RgbPicture& picture);
+// On failure, why (when given) says what libpng found wrong.
+bool writePng(const std::string& path, const RgbPicture& picture, std::string* why = nullptr);
 
 // The same with a fourth byte a pixel, its opacity, not premultiplied.
 struct RgbaPicture {

@@ -28,8 +28,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (!writePng(argv[1], rgbPicture(screen))) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+    std::string why;
+    if (!writePng(argv[1], rgbPicture(screen), &why)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[1], why.c_str());
         return 1;
     }
     return 0;
