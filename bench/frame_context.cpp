@@ -4,19 +4,19 @@
 #include "bench/frame_context.h"
 
 #include "platform/gles.h"
-#include "tools/headless/headless_gles.h"
+#include "tools/headless/headless_context.h"
 
 #include <cstdio>
 #include <map>
 #include <utility>
 
-static std::map<std::pair<int, int>, HeadlessGles> contexts;
+static std::map<std::pair<int, int>, HeadlessContext> contexts;
 
 bool createHeadlessContext(int width, int height)
 {
     std::string error;
-    HeadlessGles gles;
-    if (!createHeadlessGles(width, height, gles, error, sceneApi())) {
+    HeadlessContext gles;
+    if (!createHeadlessContext(width, height, gles, error, sceneApi())) {
         std::fprintf(stderr, "headless GLES: %s\n", error.c_str());
         return false;
     }

@@ -1,7 +1,8 @@
 // The user's commands on a real X server: the pop-up menu and its two
 // entries, the Up key, and the keys that do nothing.
-#include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
+#include "tests/e2e/toolkit_expectations.h"
+#include "tools/shots/picture.h"
 
 #include <X11/keysym.h>
 
@@ -93,7 +94,7 @@ protected:
     }
 
     // Waits for a frame that passes test.
-    bool showsFrame(bool (*test)(const Image& image))
+    bool showsFrame(bool (*test)(const ScreenPicture& image))
     {
         return waitUntil([&] { return test(cubeShot()); }, windowTimeout);
     }
@@ -194,8 +195,12 @@ protected:
     // none, off the menu.
     bool shows(Window menu, MenuEntry entry)
     {
-        return waitUntil([&] { return litMenuEntry(screenshot(display, menu)) == entry; },
-                         windowTimeout);
+        return waitUntil(
+            [&] {
+                return litMenuEntry(screenshot(display, menu),
+                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
+            },
+            windowTimeout);
     }
 };
 
@@ -302,7 +307,7 @@ TEST_P(MenuGesture, TheEntryUnderThePointerIsLit)
         ASSERT_NO_FATAL_FAILURE(pointAt(*menu, entry));
         EXPECT_TRUE(shows(*menu, entry)) << "with the pointer on entry " << int(entry);
     }
-    if (!menuUnlightsWhenPointerLeaves())
+    if (!toolkitExpectations().menuUnlightsWhenPointerLeaves)
         return;
     const std::optional<Geometry> geometry = windowGeometry(display, *menu);
     ASSERT_TRUE(geometry);

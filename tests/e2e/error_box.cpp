@@ -1,27 +1,28 @@
 // The error box seen on the screen; the program's fixture gives the timeout.
 #include "tests/e2e/error_box.h"
 
-#include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
+#include "tools/shots/picture.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-int errorBoxTextWidth(const Image& box)
+int errorBoxTextWidth(const ScreenPicture& box)
 {
     return inkWidth(box, 0, box.height * 2 / 5);
 }
 
-std::optional<std::pair<Window, Image>> settledErrorBox(Display* display, const Image& unlike)
+std::optional<std::pair<Window, ScreenPicture>> settledErrorBox(Display* display,
+                                                                const ScreenPicture& unlike)
 {
-    std::optional<std::pair<Window, Image>> box;
-    Image previous;
+    std::optional<std::pair<Window, ScreenPicture>> box;
+    ScreenPicture previous;
     waitUntil(
         [&] {
             const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
             if (boxes.size() != 1)
                 return false;
-            const Image image = boxShot(display, boxes[0]);
+            const ScreenPicture image = boxShot(display, boxes[0]);
             const bool settled = !image.pixels.empty() && image == previous &&
                                  errorBoxTextWidth(image) > 0 && image != unlike;
             previous = image;

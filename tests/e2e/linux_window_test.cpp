@@ -4,8 +4,8 @@
 // killed under it.
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/program_fixture.h"
+#include "tools/pictures/png_file.h"
 
-#include <png.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -75,20 +75,16 @@ static std::optional<IconImage> drawnIcon(const std::string& folder, int size)
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
     const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return std::nullopt;
-    png.format = PNG_FORMAT_ARGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr))
+    RgbaPicture drawn;
+    if (!readPng(path, drawn))
         return std::nullopt;
     IconImage icon;
-    icon.width = static_cast<int>(png.width);
-    icon.height = static_cast<int>(png.height);
+    icon.width = drawn.width;
+    icon.height = drawn.height;
+    const std::vector<uint8_t>& bytes = drawn.rgba;
     for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
-        icon.argb.push_back(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                            uint32_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+        icon.argb.push_back(uint32_t(bytes[at + 3]) << 24 | uint32_t(bytes[at]) << 16 |
+                            uint32_t(bytes[at + 1]) << 8 | bytes[at + 2]);
     return icon;
 }
 

@@ -2,9 +2,9 @@
 // a failing test shows what the program printed.
 #include "tests/e2e/program_fixture.h"
 
-#include "tests/e2e/cube_shots.h"
 #include "tests/e2e/error_box.h"
-#include "tests/e2e/picture.h"
+#include "tools/shots/cube_shots.h"
+#include "tools/shots/picture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,12 +83,12 @@ void ProgramTest::startWindowManager()
         << childOutput(windowManager);
 }
 
-Image ProgramTest::windowShot()
+ScreenPicture ProgramTest::windowShot()
 {
     return screenshot(display, window);
 }
 
-Image ProgramTest::cubeShot()
+ScreenPicture ProgramTest::cubeShot()
 {
     return ::cubeShot(display, window, windowTimeout);
 }
@@ -108,8 +108,8 @@ void ProgramTest::movePointerIntoWindow(int x, int y)
 void ProgramTest::expectLitShippedImageOnTheCube()
 {
     for (int frame = 0; frame < 5; ++frame) {
-        const Image shot = cubeShot();
-        const std::vector<Pixel> cube = foregroundPixels(shot);
+        const ScreenPicture shot = cubeShot();
+        const std::vector<Rgb> cube = foregroundPixels(shot);
         ASSERT_GT(cube.size(), 5000u) << "frame " << frame;
         EXPECT_TRUE(looksLit(shot)) << "frame " << frame;
         EXPECT_GT(nearWhiteShare(cube), 0.06) << "frame " << frame;

@@ -37,9 +37,9 @@ protected:
     // Its file name, which a copy keeps: Windows knows a program by it.
     static std::string programName();
 
-    Image windowShot();
+    ScreenPicture windowShot();
     // Waits for a screenshot that shows the cube, past the first black frames.
-    Image cubeShot();
+    ScreenPicture cubeShot();
     // Says whether the window goes on showing new pictures, frame after frame.
     bool keepsDrawing();
     void movePointerIntoWindow(int x, int y);

@@ -1,9 +1,9 @@
 // The texture on a real X server: the shipped image on the cube, the two
 // error boxes when it is missing, and the one box when GL refuses it.
 #include "tests/e2e/error_box.h"
-#include "tests/e2e/picture.h"
 #include "tests/e2e/program_fixture.h"
 #include "tools/assets/bmp_writer.h"
+#include "tools/shots/picture.h"
 
 #include <filesystem>
 

@@ -1,6 +1,8 @@
+// The reader's fixture table: each file written by the BMP writer, then
+// changed where the case says.
 #include "tests/support/bitmap_cases.h"
 
-static Image pattern(int width, int height)
+static BitmapImage pattern(int width, int height)
 {
     return {width, height, patternPixels(width, height)};
 }

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-struct Image {
+struct BitmapImage {
     int width, height;
     std::vector<Rgb> pixels; // bottom row first
 };
@@ -18,7 +18,7 @@ struct Image {
 using Change = void (*)(std::vector<uint8_t>& bytes);
 
 struct ValidBitmap : NamedCase {
-    Image image;
+    BitmapImage image;
     RowOrder order;
     Change change; // or none
 };

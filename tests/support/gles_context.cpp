@@ -2,22 +2,22 @@
 // of the kind sceneApi finds the machine's Mesa makes.
 #include "tests/support/gles_context.h"
 
-#include "tools/headless/headless_gles.h"
+#include "tools/headless/headless_context.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-static HeadlessGles context;
+static HeadlessContext context;
 
 void createGlesContext(int width, int height)
 {
     std::string error;
-    ASSERT_TRUE(createHeadlessGles(width, height, context, error, sceneApi())) << error;
+    ASSERT_TRUE(createHeadlessContext(width, height, context, error, sceneApi())) << error;
 }
 
 void destroyGlesContext()
 {
-    destroyHeadlessGles(context);
+    destroyHeadlessContext(context);
 }
 
 std::vector<Pixel> readSurface(int width, int height)

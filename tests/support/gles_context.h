@@ -1,6 +1,6 @@
 // A headless context for the pixel tests: Mesa's surfaceless EGL platform
 // with a pbuffer, so no X server is needed. OpenGL ES 1.1 wherever Mesa
-// makes it (tools/headless/headless_gles.h); the tests see only its API.
+// makes it (tools/headless/headless_context.h); the tests see only its API.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 void createGlesContext(int width, int height);
 void destroyGlesContext();
 
+// What GL reads back: four bytes, red first, its opacity last.
 struct Pixel {
     uint8_t r, g, b, a;
 };

@@ -26,7 +26,7 @@ namespace {
 
 // What the reader must return for an image: RGB rows bottom first, each
 // padded to 4 bytes, built here straight from the colours.
-std::vector<uint8_t> expectedRows(const Image& image)
+std::vector<uint8_t> expectedRows(const BitmapImage& image)
 {
     const size_t stride = (static_cast<size_t>(image.width) * 3 + 3) / 4 * 4;
     std::vector<uint8_t> rows(stride * image.height, 0);

@@ -6,8 +6,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/tools/tool_run.h"
 #include "tools/assets/bmp_writer.h"
-
-#include <png.h>
+#include "tools/pictures/png_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,31 +16,14 @@
 
 namespace {
 
-// An icon as the builder saved it: four bytes a pixel, top row first.
-struct Icon {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
+// An icon as the builder saved it, with its opacity: readPng refuses a
+// file saved without it.
+struct Icon : RgbaPicture {
     uint8_t alpha(int x, int y) const
     {
         return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
     }
 };
-
-bool readIcon(const std::string& path, Icon& icon)
-{
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    // Read as it is stored: a file saved without opacity is refused.
-    if (png.format != PNG_FORMAT_RGBA)
-        return false;
-    icon.width = static_cast<int>(png.width);
-    icon.height = static_cast<int>(png.height);
-    icon.rgba.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, icon.rgba.data(), 0, nullptr) != 0;
-}
 
 using DrawIconsTest = ToolRun;
 
@@ -56,7 +38,7 @@ TEST_P(DrawIcons, IsTheCubeFillingATransparentSquare)
     ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
     ASSERT_EQ(run(copy, "png '" + folder + "' " + std::to_string(size)), 0) << errors();
     Icon icon;
-    ASSERT_TRUE(readIcon(folder + "/icon-" + std::to_string(size) + ".png", icon));
+    ASSERT_TRUE(readPng(folder + "/icon-" + std::to_string(size) + ".png", icon));
     ASSERT_EQ(icon.width, size);
     ASSERT_EQ(icon.height, size);
 
@@ -128,8 +110,8 @@ TEST_F(DrawIconsTest, KeptIconsAreWhatItDraws)
         ASSERT_EQ(std::sscanf(name.c_str(), "icon-%d.pn%c", &size, &end), 2);
         ASSERT_EQ(run(copy, "png '" + folder + "' " + std::to_string(size)), 0) << errors();
         Icon drawn, keptIcon;
-        ASSERT_TRUE(readIcon(folder + "/" + name, drawn));
-        ASSERT_TRUE(readIcon(entry.path().string(), keptIcon));
+        ASSERT_TRUE(readPng(folder + "/" + name, drawn));
+        ASSERT_TRUE(readPng(entry.path().string(), keptIcon));
         ASSERT_EQ(keptIcon.width, size);
         ASSERT_EQ(keptIcon.height, size);
         ASSERT_EQ(drawn.rgba.size(), keptIcon.rgba.size());

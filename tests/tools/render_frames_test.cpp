@@ -7,8 +7,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/tools/tool_run.h"
 #include "tools/assets/bmp_writer.h"
-
-#include <png.h>
+#include "tools/pictures/png_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +18,7 @@ namespace {
 
 // A frame as the renderer saved it, read with x and y from the bottom-left
 // corner, as GL counts them.
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb; // top row first, as PNG stores it
-
+struct Frame : RgbPicture {
     const uint8_t* at(int x, int y) const
     {
         return &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
@@ -33,19 +29,6 @@ struct Frame {
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
     }
 };
-
-bool readPng(const std::string& path, Frame& frame)
-{
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return false;
-    png.format = PNG_FORMAT_RGB;
-    frame.width = static_cast<int>(png.width);
-    frame.height = static_cast<int>(png.height);
-    frame.rgb.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, frame.rgb.data(), 0, nullptr) != 0;
-}
 
 Box litBox(const Frame& frame)
 {

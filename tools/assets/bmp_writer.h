@@ -2,13 +2,11 @@
 // and the tests' fixtures, so that both come from one writer.
 #pragma once
 
+#include "tools/pictures/colours.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct Rgb {
-    uint8_t r, g, b;
-};
 
 enum class RowOrder { bottomUp, topDown };
 

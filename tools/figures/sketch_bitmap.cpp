@@ -12,7 +12,7 @@
 #include "platform/executable_folder.h"
 #include "texture/bitmap.h"
 #include "tools/assets/bmp_writer.h"
-#include "tools/figures/png_file.h"
+#include "tools/pictures/png_file.h"
 
 #include <cstdio>
 #include <fstream>

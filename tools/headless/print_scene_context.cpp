@@ -1,6 +1,6 @@
 // Says which kind of context the pixel tests and the benchmarks draw on, and
 // the GL version and renderer behind it: scripts/test says it once a run.
-#include "tools/headless/headless_gles.h"
+#include "tools/headless/headless_context.h"
 
 #include <GLES/gl.h>
 #include <cstdio>
@@ -14,15 +14,15 @@ static const char* glString(GLenum name)
 int main()
 {
     const HeadlessApi api = sceneApi();
-    HeadlessGles gles;
+    HeadlessContext gles;
     std::string error;
-    if (!createHeadlessGles(1, 1, gles, error, api)) {
+    if (!createHeadlessContext(1, 1, gles, error, api)) {
         std::fprintf(stderr, "print-scene-context: no context of either kind: %s\n",
                      error.c_str());
         return 1;
     }
     std::printf("Pixel tests draw on %s: %s, %s\n", apiName(api), glString(GL_VERSION),
                 glString(GL_RENDERER));
-    destroyHeadlessGles(gles);
+    destroyHeadlessContext(gles);
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/gles.h"
 #include "scene/scene.h"
-#include "tools/headless/headless_gles.h"
+#include "tools/headless/headless_context.h"
 
 #include <cstdlib>
 #include <vector>
@@ -22,7 +22,7 @@
 static const HeadlessApi frameApi = HeadlessApi::desktopCompatibility;
 
 // One scene a run: made by startScene, ended by endScene.
-static HeadlessGles gles;
+static HeadlessContext gles;
 
 // display ends its frame through the toolkit; a pbuffer has no front buffer
 // to swap to, and reading the pixels back waits for the frame to be drawn.
@@ -34,7 +34,7 @@ void glutPostRedisplay() {}
 bool startScene(const char* tool, int width, int height)
 {
     std::string error;
-    if (!createHeadlessGles(width, height, gles, error, frameApi)) {
+    if (!createHeadlessContext(width, height, gles, error, frameApi)) {
         std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
         return false;
     }
@@ -46,7 +46,7 @@ bool startScene(const char* tool, int width, int height)
 
 void endScene()
 {
-    destroyHeadlessGles(gles);
+    destroyHeadlessContext(gles);
 }
 
 // GL gives the bottom row first and PNG wants the top row first, so the rows

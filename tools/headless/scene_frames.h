@@ -3,7 +3,7 @@
 // read back as pictures, and the tools' argument and file handling.
 #pragma once
 
-#include "tools/figures/png_file.h"
+#include "tools/pictures/png_file.h"
 
 #include <cstdio>
 #include <string>

@@ -11,7 +11,7 @@
 //
 // Without a window manager, the keyboard goes to the window under the
 // pointer and no title bars are drawn.
-#include "tools/figures/png_file.h"
+#include "tools/pictures/png_file.h"
 #include "tools/x11/x11_driver.h"
 
 #include <X11/keysym.h>
@@ -37,12 +37,12 @@ static const char* const heldFrame = "16";
 static const Timeout timeout = std::chrono::seconds(30);
 
 // How many colours the area shows: a window drawn in is more than one.
-static size_t coloursIn(const Image& screen, const Geometry& area)
+static size_t coloursIn(const ScreenPicture& screen, const Geometry& area)
 {
     std::set<uint32_t> colours;
     for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, screen.height); ++y)
         for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, screen.width); ++x) {
-            const Pixel& p = screen.pixels[static_cast<size_t>(y) * screen.width + x];
+            const Rgb& p = screen.pixels[static_cast<size_t>(y) * screen.width + x];
             colours.insert(uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b);
         }
     return colours.size();
@@ -51,13 +51,14 @@ static size_t coloursIn(const Image& screen, const Geometry& area)
 // The screen once two looks a tenth of a second apart (this pause and the
 // driver's own between polls) find it the same and ready says it shows what
 // is awaited; an empty picture if it never does.
-static Image settledScreen(Display* display, const std::function<bool(const Image&)>& ready)
+static ScreenPicture settledScreen(Display* display,
+                                   const std::function<bool(const ScreenPicture&)>& ready)
 {
-    Image last, settled;
+    ScreenPicture last, settled;
     waitUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(80));
-            const Image now = screenshot(display, rootWindow(display));
+            const ScreenPicture now = screenshot(display, rootWindow(display));
             if (!now.pixels.empty() && now == last && ready(now))
                 settled = now;
             last = now;
@@ -73,15 +74,9 @@ static bool fail(const std::string& what)
     return false;
 }
 
-// The driver's pixels are three bytes each, red first, as PNG's rows are.
-static bool save(const std::string& path, const Image& screen)
+static bool save(const std::string& path, const ScreenPicture& screen)
 {
-    RgbPicture picture;
-    picture.width = screen.width;
-    picture.height = screen.height;
-    for (const Pixel& p : screen.pixels)
-        picture.rgb.insert(picture.rgb.end(), {p.r, p.g, p.b});
-    return writePng(path, picture) || fail("cannot write " + path);
+    return writePng(path, rgbPicture(screen)) || fail("cannot write " + path);
 }
 
 static bool captureMenu(Display* display, const std::string& path)
@@ -91,7 +86,7 @@ static bool captureMenu(Display* display, const std::string& path)
         return fail("no main window");
     // The cube turns until the held frame, so a still screen shows that one.
     const std::optional<Geometry> window = windowGeometry(display, *main);
-    if (!window || settledScreen(display, [&](const Image& screen) {
+    if (!window || settledScreen(display, [&](const ScreenPicture& screen) {
                        return coloursIn(screen, *window) > 1;
                    }).pixels.empty())
         return fail("the window never holds still");
@@ -106,16 +101,16 @@ static bool captureMenu(Display* display, const std::string& path)
     // The pointer on Toggle Lighting, which lights it, as a person about to
     // choose it sees the menu.
     movePointer(display, area->x + area->width / 2, area->y + area->height / 4);
-    const Image drawn = settledScreen(
-        display, [&](const Image& screen) { return coloursIn(screen, *area) > 2; });
+    const ScreenPicture drawn = settledScreen(
+        display, [&](const ScreenPicture& screen) { return coloursIn(screen, *area) > 2; });
     return !drawn.pixels.empty() ? save(path, drawn) : fail("the menu is never drawn");
 }
 
 // The one "Error" box, drawn, in a screen other than unlike: a box just
 // mapped shows its plain background until SDL has drawn its text.
-static Image errorBox(Display* display, const Image& unlike, Window& box)
+static ScreenPicture errorBox(Display* display, const ScreenPicture& unlike, Window& box)
 {
-    return settledScreen(display, [&](const Image& screen) {
+    return settledScreen(display, [&](const ScreenPicture& screen) {
         const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
         if (boxes.empty() || screen == unlike)
             return false;
@@ -138,13 +133,13 @@ static bool captureErrorBoxes(Display* display, const std::string& firstPath,
                               const std::string& secondPath, Child& program)
 {
     Window box = 0;
-    const Image first = errorBox(display, Image(), box);
+    const ScreenPicture first = errorBox(display, ScreenPicture(), box);
     if (first.pixels.empty())
         return fail("no error box");
     if (!save(firstPath, first))
         return false;
     pressOk(display, box);
-    const Image second = errorBox(display, first, box);
+    const ScreenPicture second = errorBox(display, first, box);
     if (second.pixels.empty())
         return fail("no second error box");
     if (!save(secondPath, second))

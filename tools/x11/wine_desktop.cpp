@@ -1,5 +1,8 @@
-// The programs' desktop under Wine: every way in which Wine's windows differ
-// from those of an X server, with the evidence for each.
+// The programs' desktop under Wine: programs that the build starts through
+// wine run in a Wine desktop, which the Windows stage sets in its prefix,
+// and every way in which their windows differ from those on an X server
+// lies here. Each rule below rests on what Wine was seen to do
+// (docs/platforms.md#the-wine-desktop-as-the-driver-finds-it).
 #include "tools/x11/x11_desktop.h"
 #include "tools/x11/x11_parts.h"
 
@@ -9,58 +12,13 @@
 #include <algorithm>
 #include <thread>
 
-// Programs that the build starts through wine run in a Wine desktop, which
-// the Windows stage sets in its prefix; every way in which their windows
-// differ from those the toolkit and SDL make on bare X lies here. Without a
-// desktop, Wine puts the window's client area at (4, 23) of the screen but
-// takes the menu's clicks as if it lay elsewhere (measured with freeglut's
-// menu under Wine 8: a click on "Quit" toggled lighting, one on "Toggle
-// Lighting" did nothing); in a desktop the program behaves as on Windows.
-// There, as measured on Wine 8, and as the end-to-end tests and the hands
-// find on Wine 10 too:
-// - top-level windows, pop-ups (the menu) among them, are children of the
-//   desktop's own X window, not of the root, and every one of them is
-//   override-redirect, the program's own window too;
-// - Wine draws each window's frame and title bar itself, in the window's X
-//   window. The program draws into a child X window that Wine makes for GL:
-//   that is what the driver calls the window. A message box has no such
-//   child; its body lies inside a 3-pixel frame under its caption;
-// - until the program's first frame, the window shows the desktop's own
-//   colour where a bare X server shows black, and a picture of it would pass
-//   for the cube; so a window counts as found once it shows something else;
-// - the keyboard goes to Wine's active window, which a new window is not
-//   until a click on its title bar makes it so;
-// - a WM_DELETE_WINDOW message to the frame's X window closes the window, as
-//   its close button does;
-// - only Wine moves and sizes its windows, and unmaps them: a person drags
-//   the title bar to move a window and its bottom-right corner to size it,
-//   with the frame kept on the screen, and no smaller than Windows allows;
-// - freeglut's menus there are drawn in the system's colours: the entry
-//   under the pointer navy, darker than the others' light grey, where on X
-//   freeglut draws it brighter than the rest;
-// - the entry stays lit when the pointer leaves the menu, which then hears
-//   no more of the pointer, where freeglut on X holds the pointer and
-//   unlights it;
-// - a click on the menu's border leaves it open, where on X freeglut closes
-//   it; a click on the window's title bar closes it, as on Windows;
-// - the Wine server outlives its programs by a few seconds, and keeps the
-//   desktop of their X server: a program started meanwhile on another server
-//   (the next test's) makes no window, and one started after a failed start
-//   on an unreachable display neither. So a program starts only once the
-//   last one's Wine server has ended. A server kept running on purpose
-//   (wineserver -p) never ends, and then no program starts.
-
-// A message box's frame, the same on Wine 8 and 10. Its caption below is
-// not: Wine 10 draws every caption 7 pixels taller than Wine 8 (a box's 25
-// rows against 18; the program's window draws at 4, 30 of its frame against
-// 4, 23), so the driver reads each caption's height from the window at hand.
+// A message box's frame, the same on every Wine; the caption's height under
+// it differs between versions, so it is read from the window at hand.
 static const int wineBoxFrame = 3;
-// A point of the title bar, from its left edge, which stays put while the
-// window is sized by its corner, well short of the minimize, maximize and
-// close buttons of even the narrowest window the driver makes (128 pixels,
-// frame and all, whose buttons start at 72), and beyond the system menu's
-// box (see titleBar): the same on Wine 8 and 10. And how far clear of that
-// box a click closes the menu.
+// Where the title bar is gripped, from the frame's left edge: a point that
+// stays put while the window is sized by its corner, short of the buttons
+// of the narrowest window the driver makes and beyond the system menu's
+// box. And how far clear of that box a click closes the menu.
 static const int wineTitleBarGrip = 56, wineTitleBarClear = 4;
 static const Timeout wineServerTimeout = std::chrono::seconds(30);
 // How long Wine may take to carry out a drag; a drag it refuses leaves the
@@ -68,9 +26,8 @@ static const Timeout wineServerTimeout = std::chrono::seconds(30);
 static const Timeout wineDragTimeout = std::chrono::seconds(2);
 
 // What top-level windows are children of: the Wine desktop's window, once it
-// is there. That is the root's child of class explorer.exe, the Wine program
-// that keeps the desktop; its title changed with Wine's version ("Default -
-// Wine desktop" on Wine 8, "Wine Desktop" on Wine 10), its class did not.
+// is there, found by its class, explorer.exe, since its title changes with
+// Wine's version.
 static Window desktopWindow(Display* display)
 {
     for (Window window : childrenOf(display, DefaultRootWindow(display)))
@@ -97,15 +54,10 @@ static Window wineFrame(Display* display, Window window)
 
 // Where the title bar of a window the driver handed out lies on the root:
 // the row through its middle, and the right end of the system menu's box at
-// its left, which a click opens the system menu in. The caption lies between
-// the frame's edge, as thick above as at the side, and the top of what the
-// program draws; the box is as wide as the caption is tall, less a pixel
-// (measured from the frame's left: on Wine 8, caption 19, a click at x 21
-// opened the system menu and one at 22 did not; on Wine 10, caption 26, at
-// 28 and 29). So a click at x 24, beyond the box on Wine 8, opened the
-// system menu on Wine 10 (traced: WM_SYSCOMMAND SC_MOUSEMENU), which held
-// the program in its loop, the cube still, and took the next click on the
-// window for its own.
+// its left, which a click there opens, holding the program in its loop. The
+// caption lies between the frame's edge, as thick above as at the side, and
+// the top of what the program draws; the box is as wide as the caption is
+// tall, so it is measured from the window, never taken as a constant.
 struct TitleBar {
     int middle, iconEnd;
 };
@@ -120,11 +72,9 @@ static std::optional<TitleBar> titleBar(Display* display, Window window)
     return TitleBar{frame->y + edge + caption / 2, frame->x + edge + caption};
 }
 
-// Windows takes two presses within 500 ms and a few pixels of each other for
-// a double-click, which on a title bar maximizes the window (measured: a
-// drag of the title bar just after the click that activated the window left
-// it maximized), so under Wine a press where the last one was waits that
-// long.
+// Two presses close in time and place make a double-click, which on a title
+// bar maximizes the window, so under Wine a press where the last one was
+// waits until it cannot make one.
 static const auto doubleClickTime = std::chrono::milliseconds(600);
 static const int doubleClickReach = 8;
 
@@ -170,19 +120,9 @@ static void settle(Display* display, Window frame)
 // Drags part of a window's frame with button 1 by (dx, dy), through a point
 // halfway, and sends each event only once the window has followed the last
 // as followed says, then lets go once it has settled, as a person's hand
-// does. Wine's desktop places a pointer event by where the X server says it
-// lay in the X window it happened in, and by where Wine has put that window
-// since: an event that XTest sends at once after a motion can reach Wine
-// after it has moved the window for that motion, and is then read shifted
-// by as much as the window moved, and Wine moves the window there, stopped
-// only by the desktop's edge. Traced with WINEDEBUG=+win under Wine 8, hands
-// soak seed 1 at 188 s: a drag of the title bar from 438, 13 to 56, 264
-// moved the frame from 382, 0 to 0, 251 and, 1 ms later, with no motion in
-// between, to -56, 466, below the screen. With only the release held back,
-// a drag from 56, 232 by 0, -165 still went wrong: the halfway point put
-// the frame at 0, 136, and the end, 152 pixels above the frame's old top,
-// was read as 152 above its new one, which put the frame at 0, -13 until
-// the release, sent 2 s later, put it at 0, 54 as asked.
+// does: Wine reads an event that comes before it has moved the window for
+// the last one as shifted by that move, and moves the window as far again,
+// off the screen.
 static void drag(Display* display, Window frame, int fromX, int fromY, int dx, int dy,
                  const std::function<bool(int, int)>& followed)
 {
@@ -217,13 +157,13 @@ static bool afterTheLastWineServer()
 // the system menu's box and the buttons, so that it has the keyboard.
 static bool activated(Display* display, Window window, Timeout timeout)
 {
-    const Image desktop = screenshot(display, desktopWindow(display));
-    const Pixel background = desktop.pixels.empty() ? Pixel{} : desktop.pixels.back();
+    const ScreenPicture desktop = screenshot(display, desktopWindow(display));
+    const Rgb background = desktop.pixels.empty() ? Rgb{} : desktop.pixels.back();
     if (!waitUntil(
             [&] {
-                const Image image = screenshot(display, window);
+                const ScreenPicture image = screenshot(display, window);
                 return std::any_of(image.pixels.begin(), image.pixels.end(),
-                                   [&](const Pixel& pixel) { return !(pixel == background); });
+                                   [&](const Rgb& pixel) { return !(pixel == background); });
             },
             timeout))
         return false;
@@ -239,7 +179,7 @@ static bool activated(Display* display, Window window, Timeout timeout)
 
 // The rows of a box's caption: those under the frame that keep the colour
 // of its first row at its left edge, where no text or button lies.
-static int captionRows(const Image& box)
+static int captionRows(const ScreenPicture& box)
 {
     const auto at = [&](int y) {
         return box.pixels[static_cast<size_t>(y) * box.width + wineBoxFrame];
@@ -251,15 +191,15 @@ static int captionRows(const Image& box)
 }
 
 // A message box's body: the box without the frame and caption Wine draws.
-static Image boxBody(Display* display, Window box)
+static ScreenPicture boxBody(Display* display, Window box)
 {
-    const Image whole = screenshot(display, box);
+    const ScreenPicture whole = screenshot(display, box);
     if (whole.width <= 2 * wineBoxFrame || whole.height <= 2 * wineBoxFrame)
         return whole;
     const int caption = captionRows(whole);
     if (whole.height <= 2 * wineBoxFrame + caption)
         return whole;
-    Image body;
+    ScreenPicture body;
     body.width = whole.width - 2 * wineBoxFrame;
     body.height = whole.height - 2 * wineBoxFrame - caption;
     for (int y = 0; y < body.height; ++y) {
@@ -270,16 +210,10 @@ static Image boxBody(Display* display, Window box)
     return body;
 }
 
-// Windows lets a person drag a window with a caption down to 112 x 27
-// pixels, frame and all, where nothing is left inside the frame, and there
-// Wine replaced the X window that GL draws into (measured: the driver's
-// window vanished). The driver stops well short of that.
+// At Windows' own smallest size nothing is left inside the frame and Wine
+// replaces the X window that GL draws into, so the driver keeps well above
+// it.
 static const int wineSmallestDrawn = 120;
-
-static int clamp(int value, int low, int high)
-{
-    return std::max(low, std::min(value, high));
-}
 
 // Moves and sizes the window by dragging its title bar and its corner, the
 // frame kept on the screen and the window no smaller than Wine keeps drawn.
@@ -294,10 +228,14 @@ static void dragIntoPlace(Display* display, Window window, int x, int y, int wid
     const int left = drawn->x - frame->x, top = drawn->y - frame->y;
     const int right = frame->width - drawn->width - left;
     const int bottom = frame->height - drawn->height - top;
-    width = clamp(width, wineSmallestDrawn, screen->width - left - right);
-    height = clamp(height, wineSmallestDrawn, screen->height - top - bottom);
-    x = clamp(x, left, screen->width - right - width);
-    y = clamp(y, top, screen->height - bottom - height);
+    // On a screen too small for the smallest window, the smallest wins and
+    // the frame keeps its top-left corner on the screen.
+    width = std::clamp(width, wineSmallestDrawn,
+                       std::max(wineSmallestDrawn, screen->width - left - right));
+    height = std::clamp(height, wineSmallestDrawn,
+                        std::max(wineSmallestDrawn, screen->height - top - bottom));
+    x = std::clamp(x, left, std::max(left, screen->width - right - width));
+    y = std::clamp(y, top, std::max(top, screen->height - bottom - height));
 
     // The frame stays on the screen all the way: first shrunk to what it
     // will be, where it is; then moved; then grown.
@@ -333,41 +271,20 @@ static void dragIntoPlace(Display* display, Window window, int x, int y, int wid
     size(width, height);
 }
 
-// A click on the window's title bar closes the menu, one on its border not.
-static std::pair<int, int> titleBarPoint(Display* display, Window window, const Geometry& menu,
-                                         int x, int y)
+// Between the system menu's box and the minimize, maximize and close
+// buttons on the title bar's right half.
+static std::optional<Geometry> betweenBoxAndButtons(Display* display, Window window)
 {
     const std::optional<Geometry> frame = windowGeometry(display, wineFrame(display, window));
     const std::optional<TitleBar> bar = titleBar(display, window);
     if (!frame || !bar)
-        return {x, y};
-    // Between the system menu's box and the minimize, maximize and close
-    // buttons on the title bar's right half.
-    const int titleY = bar->middle;
+        return std::nullopt;
     const int from = bar->iconEnd + wineTitleBarClear, to = frame->x + wineTitleBarGrip;
-    for (int step = 0; step <= 4; ++step) {
-        const int titleX = from + (to - from) * step / 4;
-        const bool onMenu = titleX >= menu.x && titleX < menu.x + menu.width && titleY >= menu.y &&
-                            titleY < menu.y + menu.height;
-        if (!onMenu)
-            return {titleX, titleY};
-    }
-    return {x, y};
-}
-
-// Under Wine, while the button that opened the menu is held, the menu
-// lights no entry for a pointer that has left the program's window, though
-// it lies on the menu (measured, hands soak seed 1: the menu at x 92 to 219,
-// the window's drawn part at x 4 to 158; the pointer at x 124 to 158 lit
-// "Toggle Lighting", beyond 158 nothing).
-static std::optional<Geometry> theWindow(Display* display, Window window)
-{
-    return windowGeometry(display, window);
+    return Geometry{from, bar->middle, to - from, 1};
 }
 
 // Wine's own notepad, a Windows program in the same desktop: a press on a
-// window Wine does not know tells the program nothing, since the program
-// hears of it only as its own window losing the focus. It is started beside
+// window Wine does not know tells the program nothing. It is started beside
 // the running program, so not through launch, which waits for the last
 // program's Wine server to end.
 static std::optional<Window> notepad(Display* display, const std::string& displayName,
@@ -396,10 +313,9 @@ static std::optional<Window> notepad(Display* display, const std::string& displa
     return found;
 }
 
-// freeglut's menus under Wine are drawn in the system's colours, the lit
-// entry darker than the rest, and stay lit when the pointer leaves them;
-// only Wine unmaps its windows.
+// Only Wine moves, sizes and unmaps its windows.
 const Desktop wineDesktop = {
+    .kind = DesktopKind::wine,
     .topLevelParent = desktopWindow,
     .drawnPart = glChild,
     .frameOf = wineFrame,
@@ -409,10 +325,7 @@ const Desktop wineDesktop = {
     .windowReady = activated,
     .boxShot = boxBody,
     .placeWindow = dragIntoPlace,
-    .menuClosingPoint = titleBarPoint,
-    .menuUnlightsWhenPointerLeaves = false,
-    .litMenuEntryIsBrighter = false,
-    .dragReach = theWindow,
+    .captionSpan = betweenBoxAndButtons,
     .windowsCanBeUnmapped = false,
     .showOtherProgram = notepad,
 };

@@ -12,6 +12,8 @@
 // Every way in which the programs' windows differ from one desktop to the
 // other; the driver's own calls go through it and never ask which it is.
 struct Desktop {
+    // Which it is, for callers that keep a table of what to expect there.
+    DesktopKind kind;
     // What top-level windows are children of; 0 while there is none yet.
     Window (*topLevelParent)(Display* display);
     // The X window that shows what the program draws in a top-level one.
@@ -28,13 +30,10 @@ struct Desktop {
     // Once a window has been mapped: waits until a person could use it, and
     // says whether that came about within timeout.
     bool (*windowReady)(Display* display, Window window, Timeout timeout);
-    Image (*boxShot)(Display* display, Window box);
+    ScreenPicture (*boxShot)(Display* display, Window box);
     void (*placeWindow)(Display* display, Window window, int x, int y, int width, int height);
-    std::pair<int, int> (*menuClosingPoint)(Display* display, Window window, const Geometry& menu,
-                                            int x, int y);
-    bool menuUnlightsWhenPointerLeaves;
-    bool litMenuEntryIsBrighter;
-    std::optional<Geometry> (*dragReach)(Display* display, Window window);
+    // Where a click on the title bar lands on the caption alone.
+    std::optional<Geometry> (*captionSpan)(Display* display, Window window);
     bool windowsCanBeUnmapped;
     std::optional<Window> (*showOtherProgram)(Display* display, const std::string& displayName,
                                               Child& other, const std::string& logPath);

@@ -4,6 +4,7 @@
 // x11_server.h and the screen's pixels of x11_screen.h.
 #pragma once
 
+#include "tools/x11/wait.h"
 #include "tools/x11/x11_screen.h"
 #include "tools/x11/x11_server.h"
 
@@ -106,23 +107,20 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
 // a window manager does; Wine's may not.
 bool windowsCanBeUnmapped();
 
-// Where a click closes the window's open menu without choosing an entry:
-// (x, y), a point of the menu's border, or wherever that would not close it.
-std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
-                                     int y);
+// Which desktop the driven programs run in, chosen once from the launcher:
+// an X server, bare or with a window manager, or Wine's desktop.
+enum class DesktopKind { xServer, wine };
+DesktopKind desktopKind();
 
-// Whether the menu's entry goes dark again when the pointer leaves the menu.
-bool menuUnlightsWhenPointerLeaves();
-// Whether the toolkit draws the menu's entry under the pointer brighter
-// than the others, or darker.
-bool litMenuEntryIsBrighter();
-// Where the menu still hears the pointer while the button that opened it on
-// the window is held: the screen, or only the window itself.
-std::optional<Geometry> dragReach(Display* display, Window window);
+// Where a click on the window's title bar lands on the caption alone, clear
+// of the system menu's box and of the buttons: a row one pixel high on the
+// root. None where the system draws no title bar of its own (on an X server,
+// where a window manager's frame is the manager's).
+std::optional<Geometry> captionSpan(Display* display, Window window);
 
 // The picture of a message box's body, without whatever frame the system
 // draws around it.
-Image boxShot(Display* display, Window box);
+ScreenPicture boxShot(Display* display, Window box);
 
 // Shows another program's window, as a person keeps one open beside the
 // program, and gives it: on an X server a plain window of the driver's own

@@ -2,7 +2,7 @@
 // channel masks of a TrueColor visual.
 #include "tools/x11/x11_screen.h"
 
-#include "tools/x11/x11_server.h"
+#include "tools/x11/wait.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,19 +35,21 @@ std::optional<Geometry> windowGeometry(Display* display, Window window)
     return geometry;
 }
 
-bool operator==(const Pixel& a, const Pixel& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-bool operator==(const Image& a, const Image& b)
+bool operator==(const ScreenPicture& a, const ScreenPicture& b)
 {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-bool operator!=(const Image& a, const Image& b)
+bool operator!=(const ScreenPicture& a, const ScreenPicture& b)
 {
     return !(a == b);
+}
+
+RgbPicture rgbPicture(const ScreenPicture& picture)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(picture.pixels.data());
+    return {picture.width, picture.height,
+            std::vector<uint8_t>(bytes, bytes + picture.pixels.size() * sizeof(Rgb))};
 }
 
 // A channel's place in a TrueColor pixel.
@@ -73,7 +75,7 @@ static uint8_t channelValue(unsigned long pixel, ChannelMask channel)
     return static_cast<uint8_t>(((pixel >> channel.shift) & channel.max) * 255 / channel.max);
 }
 
-Image screenshot(Display* display, Window window)
+ScreenPicture screenshot(Display* display, Window window)
 {
     // The server refuses to read a window that reaches past the screen's
     // edge, as freeglut's at (-1, -1) does, so the part on screen is read
@@ -97,7 +99,7 @@ Image screenshot(Display* display, Window window)
     const ChannelMask red = channelMask(ximage->red_mask);
     const ChannelMask green = channelMask(ximage->green_mask);
     const ChannelMask blue = channelMask(ximage->blue_mask);
-    Image image;
+    ScreenPicture image;
     image.width = ximage->width;
     image.height = ximage->height;
     image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
@@ -117,7 +119,7 @@ static unsigned long channelBits(uint8_t value, ChannelMask channel)
     return (value * channel.max / 255) << channel.shift;
 }
 
-std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour)
+std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Rgb colour)
 {
     const Visual* visual = DefaultVisual(display, DefaultScreen(display));
     if (visual->c_class != TrueColor)

@@ -4,7 +4,9 @@
 // (x11_driver.h) builds on it.
 #pragma once
 
-#include <cstdint>
+#include "tools/pictures/colours.h"
+#include "tools/pictures/png_file.h"
+
 #include <optional>
 #include <vector>
 
@@ -22,28 +24,23 @@ struct Geometry {
 };
 std::optional<Geometry> windowGeometry(Display* display, Window window);
 
-// Three bytes, red first, so that an Image's pixels are 8-bit RGB rows as
-// PNG stores them.
-struct Pixel {
-    uint8_t r, g, b;
-};
-static_assert(sizeof(Pixel) == 3, "an Image's pixels are packed RGB");
-bool operator==(const Pixel& a, const Pixel& b);
-
 // Pixels row by row from the top-left corner; empty if it cannot be read.
-struct Image {
+struct ScreenPicture {
     int width = 0, height = 0;
-    std::vector<Pixel> pixels;
+    std::vector<Rgb> pixels;
 };
-bool operator==(const Image& a, const Image& b);
-bool operator!=(const Image& a, const Image& b);
+bool operator==(const ScreenPicture& a, const ScreenPicture& b);
+bool operator!=(const ScreenPicture& a, const ScreenPicture& b);
+
+// The same pixels as PNG's rows, for writePng.
+RgbPicture rgbPicture(const ScreenPicture& picture);
 
 // What the window shows on screen, as a person sees it, less any part
 // beyond the screen's edges.
-Image screenshot(Display* display, Window window);
+ScreenPicture screenshot(Display* display, Window window);
 
 // Maps a plain window of one colour, which the server paints itself: a
 // picture known in advance, for tests of programs that read the screen, or
 // another program's window beside theirs. Under a window manager it lies
 // where the manager places it.
-std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Pixel colour);
+std::optional<Window> showPlainWindow(Display* display, const Geometry& geometry, Rgb colour);

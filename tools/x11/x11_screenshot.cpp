@@ -5,7 +5,6 @@
 #include "tools/x11/x11_screen.h"
 
 #include <X11/Xlib.h>
-#include <png.h>
 
 #include <cstdio>
 
@@ -22,20 +21,16 @@ int main(int argc, char** argv)
     }
     // Only a TrueColor screen's pixels carry their colour; Xvfb's default
     // 24-bit screen is one.
-    const Image screen = screenshot(display, rootWindow(display));
+    const ScreenPicture screen = screenshot(display, rootWindow(display));
     XCloseDisplay(display);
     if (screen.pixels.empty()) {
         std::fprintf(stderr, "%s: cannot read a TrueColor picture of the screen\n", argv[0]);
         return 1;
     }
 
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(screen.width);
-    png.height = static_cast<png_uint_32>(screen.height);
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, argv[1], 0, screen.pixels.data(), 0, nullptr)) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[1], png.message);
+    std::string why;
+    if (!writePng(argv[1], rgbPicture(screen), &why)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[1], why.c_str());
         return 1;
     }
     return 0;

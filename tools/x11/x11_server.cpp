@@ -2,26 +2,13 @@
 // itself, and waited for until it accepts clients.
 #include "tools/x11/x11_server.h"
 
+#include "tools/x11/wait.h"
 #include "tools/x11/x11_spawn.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <thread>
-
-bool waitUntil(const std::function<bool()>& condition, Timeout timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 // Reads what Xvfb writes to -displayfd: the display number and a newline,
 // once it is ready. End of file first means it gave up.

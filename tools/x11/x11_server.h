@@ -6,14 +6,7 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-
-using Timeout = std::chrono::milliseconds;
-
-// Polls condition until it holds or timeout passes; says whether it held.
-bool waitUntil(const std::function<bool()>& condition, Timeout timeout);
 
 // An Xvfb server; display is its name, such as ":3".
 struct XServer {

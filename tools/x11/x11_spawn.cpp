@@ -2,7 +2,7 @@
 // X server and the programs the driver drives.
 #include "tools/x11/x11_spawn.h"
 
-#include "tools/x11/x11_server.h"
+#include "tools/x11/wait.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -22,20 +22,12 @@ static bool windowManagerRunning(Display* display)
     return found;
 }
 
-// openbox 3.6.1, as it starts, reads the events that have come in so far
-// into a queue of its own while it waits for a timestamp (next_time in its
-// event.c), after it has named itself on the root; its main loop then waits
-// on the X connection alone. A window whose map request comes in those
-// moments stays unmapped until some other event reaches openbox, and the
-// program waits in glutCreateWindow for it. Measured: openbox stopped as it
-// named itself, the program started, openbox let go 1 s later: 6 runs of
-// 6 left the window unmapped 3 s on, and a property changed on the root
-// then mapped it at once. A person's window manager has long been running
-// when a program starts; so the driver maps a window of its own, changing a
-// property on the root to wake openbox, until openbox has framed and mapped
-// it: from then on its main loop hears each map request as it comes, and it
-// holds no grab of the server for that window (it grabs the server while
-// it maps a frame).
+// A window mapped while openbox is still starting can stay unmapped until
+// some other event reaches it, so the driver waits until openbox frames a
+// window of its own, waking it with a property change on the root, before
+// it says the manager is running: as on a person's desktop, whose manager
+// has long been running when a program starts
+// (docs/platforms.md#openbox-as-the-tests-window-manager-starts).
 static bool managesNewWindows(Display* display, Child& child)
 {
     const Window root = DefaultRootWindow(display);

@@ -11,7 +11,8 @@
 // of the process PID, and ends after SECONDS with the window at a known
 // size, the menu closed and the pointer away from the window. Exits 1 on the
 // first thing that goes wrong, saying what.
-#include "tests/e2e/picture.h"
+#include "tests/e2e/toolkit_expectations.h"
+#include "tools/shots/picture.h"
 #include "tools/x11/x11_driver.h"
 
 #include <X11/Xlib.h>
@@ -201,7 +202,8 @@ static void releaseOffEntries(const Geometry& menu)
 
 static MenuEntry litEntry(Window menu)
 {
-    return litMenuEntry(screenshot(run.display, menu));
+    return litMenuEntry(screenshot(run.display, menu),
+                        toolkitExpectations().litMenuEntryIsBrighter);
 }
 
 // Well inside Toggle Lighting: its middle half across, and the middle half
@@ -268,7 +270,7 @@ static bool clickToClose(Window menu)
 
 // Left open, perhaps with Toggle Lighting lit by the pointer passing over
 // it, then closed by a click on its own left border, on no entry (or where
-// the driver says a click closes it).
+// toolkit_expectations.h says a click closes it).
 static bool dismissMenu()
 {
     Window menu = 0;
@@ -282,7 +284,7 @@ static bool dismissMenu()
         menuClosingPoint(run.display, run.window, *geometry, geometry->x + between(0, 1),
                          geometry->y + between(0, geometry->height - 1));
     movePointer(run.display, x, y);
-    if (menuUnlightsWhenPointerLeaves() &&
+    if (toolkitExpectations().menuUnlightsWhenPointerLeaves &&
         !waitUntil([&] { return litEntry(menu) != MenuEntry::toggleLighting; }, windowTimeout))
         return fail("Toggle Lighting stays lit with the pointer off it");
     return clickToClose(menu);
@@ -302,7 +304,7 @@ static bool clickToggleLighting()
 
 // One gesture: the press that opens the menu, a drag onto Toggle Lighting
 // and the release there, wherever the window lies. Where the whole entry
-// lies beyond the drag's reach (the driver's dragReach), the release goes
+// lies beyond the drag's reach (dragReach), the release goes
 // off the menu instead, and a click chooses the entry.
 static bool dragToToggleLighting()
 {
@@ -389,7 +391,7 @@ static bool look()
     placeWindow(between(0, run.screenWidth - lookSize), between(0, run.screenHeight - lookSize),
                 lookSize, lookSize);
     movePointer(run.display, 0, 0);
-    Image first, turned;
+    ScreenPicture first, turned;
     if (!waitUntil(
             [&] {
                 first = screenshot(run.display, run.window);
@@ -411,10 +413,10 @@ static bool look()
             windowTimeout))
         return fail("the cube has stopped turning");
     const bool lightingOn = run.toggles % 2 == 0;
-    bool (*const expected)(const Image&) = lightingOn ? looksLit : looksTinted;
+    bool (*const expected)(const ScreenPicture&) = lightingOn ? looksLit : looksTinted;
     if (!waitUntil(
             [&] {
-                const Image next = screenshot(run.display, run.window);
+                const ScreenPicture next = screenshot(run.display, run.window);
                 return next != turned && expected(next);
             },
             windowTimeout))

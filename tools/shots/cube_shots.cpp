@@ -1,12 +1,12 @@
 // The cube's screenshots over time: the fixture's, and the final check of
 // the scripts that run the program for long (tests/e2e/turns_and_ends.cpp).
-#include "tests/e2e/cube_shots.h"
+#include "tools/shots/cube_shots.h"
 
-#include "tests/e2e/picture.h"
+#include "tools/shots/picture.h"
 
-Image cubeShot(Display* display, Window window, Timeout timeout)
+ScreenPicture cubeShot(Display* display, Window window, Timeout timeout)
 {
-    Image image;
+    ScreenPicture image;
     waitUntil(
         [&] {
             image = screenshot(display, window);
@@ -18,9 +18,9 @@ Image cubeShot(Display* display, Window window, Timeout timeout)
 
 bool keepsDrawing(Display* display, Window window, Timeout timeout)
 {
-    Image last = cubeShot(display, window, timeout);
+    ScreenPicture last = cubeShot(display, window, timeout);
     for (int frame = 0; frame < 3; ++frame) {
-        Image next;
+        ScreenPicture next;
         if (!waitUntil(
                 [&] {
                     next = screenshot(display, window);

@@ -8,24 +8,24 @@
 
 // The pixels brighter than the black background: the cube, and whatever
 // else lies on top of the window.
-std::vector<Pixel> foregroundPixels(const Image& image);
+std::vector<Rgb> foregroundPixels(const ScreenPicture& image);
 
 // The share of pixels lit in one channel alone, the other two under a
 // tenth of it: faces tinted pure red, green or blue.
-double singleChannelShare(const std::vector<Pixel>& pixels);
+double singleChannelShare(const std::vector<Rgb>& pixels);
 
 // Whether the cube shows lit, or tinted with lighting off, judged on a
 // screenshot of the window at its start-up size: lit faces never show one
 // channel alone, the tinted ones show nothing else.
-bool looksLit(const Image& image);
-bool looksTinted(const Image& image);
+bool looksLit(const ScreenPicture& image);
+bool looksTinted(const ScreenPicture& image);
 
 // The share of near-white pixels: the arrow and the corner mark.
-double nearWhiteShare(const std::vector<Pixel>& pixels);
+double nearWhiteShare(const std::vector<Rgb>& pixels);
 
 // The share of clearly coloured pixels whose hue lies in [from, to)
 // degrees; a range may wrap past 360.
-double hueShare(const std::vector<Pixel>& pixels, float from, float to);
+double hueShare(const std::vector<Rgb>& pixels, float from, float to);
 
 // The shipped image's corner colours as they come out on the turning cube,
 // each face showing the whole image; blends between them stay out of the
@@ -40,23 +40,24 @@ extern const HueRange cornerHues[4];
 struct Centre {
     double x, y;
 };
-Centre foregroundCentre(const Image& image);
+Centre foregroundCentre(const ScreenPicture& image);
 
 // The menu's two entries share its height, Toggle Lighting first.
 enum class MenuEntry { none, toggleLighting, quit, unseen };
 
-// Which entry a screenshot of the menu shows lit. freeglut draws the entry
-// under the pointer on white and the others on grey (in Windows' colours,
-// darker: see litMenuEntryIsBrighter): read from a column just inside the
-// menu's 2-pixel border; unseen while the menu is black.
-MenuEntry litMenuEntry(const Image& menu);
+// Which entry a screenshot of the menu shows lit, the lit one brighter than
+// the other or darker as the desktop draws it (freeglut on X draws it on
+// white and the others on grey; Windows' colours, darker): read from a
+// column just inside the menu's 2-pixel border; unseen while the menu is
+// black.
+MenuEntry litMenuEntry(const ScreenPicture& menu, bool litIsBrighter);
 
 // Whether a screenshot of the menu shows a label on each of its entries,
 // which share its height: ink on the entry's own background, inside the
 // border.
-bool showsEveryLabel(const Image& menu, int entries);
+bool showsEveryLabel(const ScreenPicture& menu, int entries);
 
 // How many columns, from the first to the last, hold pixels that differ
 // from the most common colour in rows [top, bottom): the width of a line of
 // text drawn on a plain background.
-int inkWidth(const Image& image, int top, int bottom);
+int inkWidth(const ScreenPicture& image, int top, int bottom);

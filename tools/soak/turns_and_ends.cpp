@@ -6,7 +6,7 @@
 // Exits 0 once the window has gone after Up; 1, saying what, when there is
 // no window, it does not keep drawing, or it stays. The caller, whose child
 // the program is, reads its exit code.
-#include "tests/e2e/cube_shots.h"
+#include "tools/shots/cube_shots.h"
 #include "tools/x11/x11_driver.h"
 
 #include <X11/keysym.h>

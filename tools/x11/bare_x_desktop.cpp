@@ -26,7 +26,7 @@ static bool readyOnceMapped(Display*, Window, Timeout)
     return true;
 }
 
-static Image wholeWindow(Display* display, Window box)
+static ScreenPicture wholeWindow(Display* display, Window box)
 {
     return screenshot(display, box);
 }
@@ -38,17 +38,11 @@ static void moveAndSize(Display* display, Window window, int x, int y, int width
     XSync(display, False);
 }
 
-// freeglut on X closes its menu at a click anywhere off it, its border too.
-static std::pair<int, int> wherever(Display*, Window, const Geometry&, int x, int y)
+// The window manager, where there is one, draws the title bar: the program
+// and the driver know nothing of it.
+static std::optional<Geometry> noCaption(Display*, Window)
 {
-    return {x, y};
-}
-
-// freeglut on X holds the pointer while the menu is open and hears it
-// anywhere.
-static std::optional<Geometry> theScreen(Display* display, Window)
-{
-    return windowGeometry(display, rootWindow(display));
+    return std::nullopt;
 }
 
 // A plain window stands for any other client's: the server tells the
@@ -60,25 +54,21 @@ static std::optional<Window> plainWindow(Display* display, const std::string&, C
     if (!screen)
         return std::nullopt;
     return showPlainWindow(display, {screen->width - 130, screen->height - 130, 120, 120},
-                           Pixel{255, 255, 255});
+                           Rgb{255, 255, 255});
 }
 
-// freeglut draws the entry under the pointer brighter than the rest, and
-// unlights it when the pointer leaves the menu.
 const Desktop xDesktop = {
-    rootOf,              // topLevelParent
-    itself,              // drawnPart
-    itself,              // frameOf
-    false,               // everyTopLevelIsPopUp
-    nothingBeforeLaunch, // beforeLaunch
-    nothingBeforePress,  // beforePress
-    readyOnceMapped,     // windowReady
-    wholeWindow,         // boxShot
-    moveAndSize,         // placeWindow
-    wherever,            // menuClosingPoint
-    true,                // menuUnlightsWhenPointerLeaves
-    true,                // litMenuEntryIsBrighter
-    theScreen,           // dragReach
-    true,                // windowsCanBeUnmapped
-    plainWindow,         // showOtherProgram
+    DesktopKind::xServer, // kind
+    rootOf,               // topLevelParent
+    itself,               // drawnPart
+    itself,               // frameOf
+    false,                // everyTopLevelIsPopUp
+    nothingBeforeLaunch,  // beforeLaunch
+    nothingBeforePress,   // beforePress
+    readyOnceMapped,      // windowReady
+    wholeWindow,          // boxShot
+    moveAndSize,          // placeWindow
+    noCaption,            // captionSpan
+    true,                 // windowsCanBeUnmapped
+    plainWindow,          // showOtherProgram
 };

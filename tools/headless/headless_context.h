@@ -10,7 +10,7 @@
 
 #include <string>
 
-struct HeadlessGles {
+struct HeadlessContext {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
@@ -23,8 +23,8 @@ enum class HeadlessApi { openGlEs11, desktopCompatibility };
 // Makes a context of that kind drawing into a width x height RGB pbuffer
 // with a depth buffer, and makes it current. False, with error saying which
 // step failed, when it cannot; nothing is left behind then.
-bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error,
-                        HeadlessApi api);
+bool createHeadlessContext(int width, int height, HeadlessContext& headless, std::string& error,
+                           HeadlessApi api);
 
 // The kind the pixel tests and the benchmarks draw on: OpenGL ES 1.1 where
 // Mesa makes such a context, else a desktop compatibility context. Found
@@ -34,8 +34,8 @@ HeadlessApi sceneApi();
 // What a context of that kind is called, for saying which one a run drew on.
 const char* apiName(HeadlessApi api);
 
-bool makeCurrent(const HeadlessGles& gles);
+bool makeCurrent(const HeadlessContext& headless);
 
 // Releases the context and its pbuffer, and ends the display, which every
 // context shares: for a program that keeps one context at a time.
-void destroyHeadlessGles(HeadlessGles& gles);
+void destroyHeadlessContext(HeadlessContext& headless);

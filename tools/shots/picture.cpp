@@ -1,7 +1,7 @@
 // Screenshot measures. Darker pixels than the threshold below are left out:
 // the background, and the dark centre of the corner mark, whose hue means
 // nothing.
-#include "tests/e2e/picture.h"
+#include "tools/shots/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,19 +9,19 @@
 
 static const int foregroundLevel = 40;
 
-static bool isForeground(const Pixel& p)
+static bool isForeground(const Rgb& p)
 {
     return std::max({p.r, p.g, p.b}) >= foregroundLevel;
 }
 
-std::vector<Pixel> foregroundPixels(const Image& image)
+std::vector<Rgb> foregroundPixels(const ScreenPicture& image)
 {
-    std::vector<Pixel> found;
+    std::vector<Rgb> found;
     std::copy_if(image.pixels.begin(), image.pixels.end(), std::back_inserter(found), isForeground);
     return found;
 }
 
-template <typename Test> static double share(const std::vector<Pixel>& pixels, Test test)
+template <typename Test> static double share(const std::vector<Rgb>& pixels, Test test)
 {
     if (pixels.empty())
         return 0.0;
@@ -29,9 +29,9 @@ template <typename Test> static double share(const std::vector<Pixel>& pixels, T
            static_cast<double>(pixels.size());
 }
 
-double singleChannelShare(const std::vector<Pixel>& pixels)
+double singleChannelShare(const std::vector<Rgb>& pixels)
 {
-    return share(pixels, [](const Pixel& p) {
+    return share(pixels, [](const Rgb& p) {
         int channels[3] = {p.r, p.g, p.b};
         std::sort(channels, channels + 3);
         return channels[1] * 10 < channels[2];
@@ -43,19 +43,19 @@ double singleChannelShare(const std::vector<Pixel>& pixels)
 static const double litLimit = 0.05;
 static const double tintedLeast = 0.9;
 
-bool looksLit(const Image& image)
+bool looksLit(const ScreenPicture& image)
 {
     return singleChannelShare(foregroundPixels(image)) < litLimit;
 }
 
-bool looksTinted(const Image& image)
+bool looksTinted(const ScreenPicture& image)
 {
     return singleChannelShare(foregroundPixels(image)) > tintedLeast;
 }
 
-double nearWhiteShare(const std::vector<Pixel>& pixels)
+double nearWhiteShare(const std::vector<Rgb>& pixels)
 {
-    return share(pixels, [](const Pixel& p) {
+    return share(pixels, [](const Rgb& p) {
         const int low = std::min({p.r, p.g, p.b});
         const int high = std::max({p.r, p.g, p.b});
         return low >= 170 && high - low <= 40;
@@ -63,7 +63,7 @@ double nearWhiteShare(const std::vector<Pixel>& pixels)
 }
 
 // Hue in degrees, or a negative value for greys too pale to have one.
-static float hueOf(const Pixel& p)
+static float hueOf(const Rgb& p)
 {
     const float r = p.r / 255.0f, g = p.g / 255.0f, b = p.b / 255.0f;
     const float high = std::max({r, g, b}), low = std::min({r, g, b});
@@ -80,9 +80,9 @@ static float hueOf(const Pixel& p)
     return hue;
 }
 
-double hueShare(const std::vector<Pixel>& pixels, float from, float to)
+double hueShare(const std::vector<Rgb>& pixels, float from, float to)
 {
-    return share(pixels, [=](const Pixel& p) {
+    return share(pixels, [=](const Rgb& p) {
         const float hue = hueOf(p);
         if (hue < 0.0f)
             return false;
@@ -97,7 +97,7 @@ const HueRange cornerHues[4] = {
     {"violet", 255.0f, 300.0f},
 };
 
-Centre foregroundCentre(const Image& image)
+Centre foregroundCentre(const ScreenPicture& image)
 {
     double sumX = 0.0, sumY = 0.0;
     size_t count = 0;
@@ -113,12 +113,12 @@ Centre foregroundCentre(const Image& image)
     return {sumX / count / image.width, sumY / count / image.height};
 }
 
-MenuEntry litMenuEntry(const Image& menu)
+MenuEntry litMenuEntry(const ScreenPicture& menu, bool litIsBrighter)
 {
     if (menu.width < 4 || menu.height < 4)
         return MenuEntry::unseen;
     const auto brightness = [&](int row) {
-        const Pixel& p = menu.pixels[static_cast<size_t>(row) * menu.width + 3];
+        const Rgb& p = menu.pixels[static_cast<size_t>(row) * menu.width + 3];
         return p.r + p.g + p.b;
     };
     const int first = brightness(menu.height / 4), second = brightness(menu.height * 3 / 4);
@@ -126,18 +126,17 @@ MenuEntry litMenuEntry(const Image& menu)
         return MenuEntry::unseen;
     if (first == second)
         return MenuEntry::none;
-    return (first > second) == litMenuEntryIsBrighter() ? MenuEntry::toggleLighting
-                                                        : MenuEntry::quit;
+    return (first > second) == litIsBrighter ? MenuEntry::toggleLighting : MenuEntry::quit;
 }
 
-bool showsEveryLabel(const Image& menu, int entries)
+bool showsEveryLabel(const ScreenPicture& menu, int entries)
 {
     // Past the 2-pixel border and the first column of the background, so
     // that the border's light and dark sides are not taken for ink.
     const int inset = 3;
     if (menu.width <= 2 * inset || menu.height <= 2 * inset)
         return false;
-    Image inside;
+    ScreenPicture inside;
     inside.width = menu.width - 2 * inset;
     inside.height = menu.height - 2 * inset;
     for (int y = inset; y < menu.height - inset; ++y) {
@@ -153,12 +152,12 @@ bool showsEveryLabel(const Image& menu, int entries)
     return true;
 }
 
-static uint32_t packed(const Pixel& p)
+static uint32_t packed(const Rgb& p)
 {
     return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
 }
 
-int inkWidth(const Image& image, int top, int bottom)
+int inkWidth(const ScreenPicture& image, int top, int bottom)
 {
     top = std::max(top, 0);
     bottom = std::min(bottom, image.height);

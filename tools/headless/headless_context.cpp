@@ -1,6 +1,6 @@
 // Headless GL contexts made with EGL on Mesa's surfaceless platform, and the
 // one choice of the kind of context the scene's pixel tests draw on.
-#include "tools/headless/headless_gles.h"
+#include "tools/headless/headless_context.h"
 
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
@@ -24,10 +24,10 @@ static EGLDisplay surfacelessDisplay(std::string& error)
     return display;
 }
 
-static bool fail(HeadlessGles& gles, std::string& error, const char* step)
+static bool fail(HeadlessContext& headless, std::string& error, const char* step)
 {
     error = std::string(step) + " failed, EGL error " + std::to_string(eglGetError());
-    destroyHeadlessGles(gles);
+    destroyHeadlessContext(headless);
     return false;
 }
 
@@ -56,12 +56,12 @@ static bool isKindAskedFor(HeadlessApi api, std::string& error)
     return false;
 }
 
-bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& error,
-                        HeadlessApi api)
+bool createHeadlessContext(int width, int height, HeadlessContext& headless, std::string& error,
+                           HeadlessApi api)
 {
-    gles = HeadlessGles();
-    gles.display = surfacelessDisplay(error);
-    if (gles.display == EGL_NO_DISPLAY)
+    headless = HeadlessContext();
+    headless.display = surfacelessDisplay(error);
+    if (headless.display == EGL_NO_DISPLAY)
         return false;
 
     const bool es = api == HeadlessApi::openGlEs11;
@@ -76,28 +76,28 @@ bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& 
     // clang-format on
     EGLConfig config;
     EGLint count = 0;
-    if (!eglChooseConfig(gles.display, configAttributes, &config, 1, &count) || count != 1)
-        return fail(gles, error, "eglChooseConfig");
+    if (!eglChooseConfig(headless.display, configAttributes, &config, 1, &count) || count != 1)
+        return fail(headless, error, "eglChooseConfig");
     if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
-        return fail(gles, error, "eglBindAPI");
+        return fail(headless, error, "eglBindAPI");
 
     // Desktop GL takes no version: asked for none, EGL gives a context that
     // keeps the fixed-function calls, whatever its version.
     const EGLint esAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     const EGLint desktopAttributes[] = {EGL_NONE};
-    gles.context = eglCreateContext(gles.display, config, EGL_NO_CONTEXT,
-                                    es ? esAttributes : desktopAttributes);
-    if (gles.context == EGL_NO_CONTEXT)
-        return fail(gles, error, "eglCreateContext");
+    headless.context = eglCreateContext(headless.display, config, EGL_NO_CONTEXT,
+                                        es ? esAttributes : desktopAttributes);
+    if (headless.context == EGL_NO_CONTEXT)
+        return fail(headless, error, "eglCreateContext");
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    gles.surface = eglCreatePbufferSurface(gles.display, config, surfaceAttributes);
-    if (gles.surface == EGL_NO_SURFACE)
-        return fail(gles, error, "eglCreatePbufferSurface");
-    if (!makeCurrent(gles))
-        return fail(gles, error, "eglMakeCurrent");
+    headless.surface = eglCreatePbufferSurface(headless.display, config, surfaceAttributes);
+    if (headless.surface == EGL_NO_SURFACE)
+        return fail(headless, error, "eglCreatePbufferSurface");
+    if (!makeCurrent(headless))
+        return fail(headless, error, "eglMakeCurrent");
 
     if (!isKindAskedFor(api, error)) {
-        destroyHeadlessGles(gles);
+        destroyHeadlessContext(headless);
         return false;
     }
     return true;
@@ -116,11 +116,11 @@ bool createHeadlessGles(int width, int height, HeadlessGles& gles, std::string& 
 HeadlessApi sceneApi()
 {
     static const HeadlessApi api = [] {
-        HeadlessGles probe;
+        HeadlessContext probe;
         std::string error;
-        if (!createHeadlessGles(1, 1, probe, error, HeadlessApi::openGlEs11))
+        if (!createHeadlessContext(1, 1, probe, error, HeadlessApi::openGlEs11))
             return HeadlessApi::desktopCompatibility;
-        destroyHeadlessGles(probe);
+        destroyHeadlessContext(probe);
         return HeadlessApi::openGlEs11;
     }();
     return api;
@@ -131,20 +131,20 @@ const char* apiName(HeadlessApi api)
     return api == HeadlessApi::openGlEs11 ? "OpenGL ES 1.1" : "a desktop compatibility context";
 }
 
-bool makeCurrent(const HeadlessGles& gles)
+bool makeCurrent(const HeadlessContext& headless)
 {
-    return eglMakeCurrent(gles.display, gles.surface, gles.surface, gles.context);
+    return eglMakeCurrent(headless.display, headless.surface, headless.surface, headless.context);
 }
 
-void destroyHeadlessGles(HeadlessGles& gles)
+void destroyHeadlessContext(HeadlessContext& headless)
 {
-    if (gles.display == EGL_NO_DISPLAY)
+    if (headless.display == EGL_NO_DISPLAY)
         return;
-    eglMakeCurrent(gles.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (gles.surface != EGL_NO_SURFACE)
-        eglDestroySurface(gles.display, gles.surface);
-    if (gles.context != EGL_NO_CONTEXT)
-        eglDestroyContext(gles.display, gles.context);
-    eglTerminate(gles.display);
-    gles = HeadlessGles();
+    eglMakeCurrent(headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (headless.surface != EGL_NO_SURFACE)
+        eglDestroySurface(headless.display, headless.surface);
+    if (headless.context != EGL_NO_CONTEXT)
+        eglDestroyContext(headless.display, headless.context);
+    eglTerminate(headless.display);
+    headless = HeadlessContext();
 }

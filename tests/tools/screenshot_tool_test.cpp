@@ -3,9 +3,9 @@
 #include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -14,23 +14,20 @@ static const int screenWidth = 320;
 static const int screenHeight = 240;
 
 // Reads a PNG as 8-bit RGB; empty if it cannot.
-static Image readPng(const std::string& path)
+static ScreenPicture readScreenPng(const std::string& path)
 {
-    png_image png = {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    RgbPicture file;
+    if (!readPng(path, file))
         return {};
-    png.format = PNG_FORMAT_RGB;
-    Image image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
-        return {};
+    ScreenPicture image;
+    image.width = file.width;
+    image.height = file.height;
+    image.pixels.resize(file.rgb.size() / sizeof(Rgb));
+    std::memcpy(image.pixels.data(), file.rgb.data(), image.pixels.size() * sizeof(Rgb));
     return image;
 }
 
-static Pixel pixelAt(const Image& image, int x, int y)
+static Rgb pixelAt(const ScreenPicture& image, int x, int y)
 {
     return image.pixels.at(static_cast<size_t>(y) * image.width + x);
 }
@@ -87,7 +84,7 @@ protected:
 
 struct Patch {
     Geometry where;
-    Pixel colour;
+    Rgb colour;
 };
 
 // Pure colours tell a swapped or misplaced channel; the grey tells a channel
@@ -110,14 +107,14 @@ TEST_P(ScreenDepth, SavesTheWholeScreenAsPng)
     const std::string out = workFolder + "/screen.png";
     ASSERT_EQ(runTool({out}, server.display), 0);
 
-    const Image saved = readPng(out);
+    const ScreenPicture saved = readScreenPng(out);
     ASSERT_EQ(saved.width, screenWidth);
     ASSERT_EQ(saved.height, screenHeight);
     EXPECT_TRUE(saved == screenshot(display, rootWindow(display)))
         << "the file differs from the screen";
     for (const Patch& patch : patches) {
-        const Pixel pixel = pixelAt(saved, patch.where.x + patch.where.width / 2,
-                                    patch.where.y + patch.where.height / 2);
+        const Rgb pixel = pixelAt(saved, patch.where.x + patch.where.width / 2,
+                                  patch.where.y + patch.where.height / 2);
         if (patch.colour.r == 128) {
             // 16-bit screens keep five or six bits of the grey.
             EXPECT_NEAR(pixel.r, 128, 8);

@@ -63,7 +63,7 @@ const Desktop& desktop()
     return *chosen;
 }
 
-Image boxShot(Display* display, Window box)
+ScreenPicture boxShot(Display* display, Window box)
 {
     return desktop().boxShot(display, box);
 }
@@ -73,25 +73,14 @@ void placeWindow(Display* display, Window window, int x, int y, int width, int h
     desktop().placeWindow(display, window, x, y, width, height);
 }
 
-std::pair<int, int> menuClosingPoint(Display* display, Window window, const Geometry& menu, int x,
-                                     int y)
+DesktopKind desktopKind()
 {
-    return desktop().menuClosingPoint(display, window, menu, x, y);
+    return desktop().kind;
 }
 
-bool menuUnlightsWhenPointerLeaves()
+std::optional<Geometry> captionSpan(Display* display, Window window)
 {
-    return desktop().menuUnlightsWhenPointerLeaves;
-}
-
-bool litMenuEntryIsBrighter()
-{
-    return desktop().litMenuEntryIsBrighter;
-}
-
-std::optional<Geometry> dragReach(Display* display, Window window)
-{
-    return desktop().dragReach(display, window);
+    return desktop().captionSpan(display, window);
 }
 
 bool windowsCanBeUnmapped()
