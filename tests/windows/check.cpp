@@ -115,3 +115,19 @@ bool startProgram(const std::wstring& program, const std::wstring& arguments,
     failCheck("cannot start " + show(commandLine), __FILE__, __LINE__);
     return false;
 }
+
+DWORD closeProgram(HWND window, PROCESS_INFORMATION& process, DWORD limit)
+{
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, limit) != WAIT_OBJECT_0) {
+        failCheck("the program is still running", __FILE__, __LINE__);
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode;
+}

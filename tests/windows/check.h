@@ -28,6 +28,11 @@ std::string show(long long number);
 bool startProgram(const std::wstring& program, const std::wstring& arguments,
                   PROCESS_INFORMATION& process);
 
+// Closes window, as its close button does, and waits up to limit
+// milliseconds for the program to end, then lets go of it; a failed check,
+// and the program ended by force, where it stays. Gives its exit code.
+DWORD closeProgram(HWND window, PROCESS_INFORMATION& process, DWORD limit);
+
 // Text between wide and narrow in a code page (CP_ACP, CP_UTF8), as Windows
 // converts it: a character the page lacks becomes its best fit or '?'.
 std::wstring widen(unsigned codePage, const std::string& bytes);

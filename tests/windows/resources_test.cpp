@@ -447,16 +447,7 @@ static void windowShowsIconInTitleBar()
     }
     CHECK(shown);
 
-    const HWND window = FindWindowW(toolkitWindowClass, mainTitle);
-    if (window)
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, waitLimit) != WAIT_OBJECT_0) {
-        failCheck("the program is still running", __FILE__, __LINE__);
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    closeProgram(FindWindowW(toolkitWindowClass, mainTitle), process, waitLimit);
 }
 
 // ctest runs each case alone, by its name here: CMakeLists.txt reads them

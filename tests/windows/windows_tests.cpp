@@ -543,18 +543,7 @@ static HWND startRealProgram(const std::wstring& arguments, PROCESS_INFORMATION&
 // then ends with exit code 0.
 static void closeRealProgram(HWND window, PROCESS_INFORMATION& process)
 {
-    if (window)
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, waitLimit) != WAIT_OBJECT_0) {
-        failCheck("the program is still running", __FILE__, __LINE__);
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
-    }
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CHECK_EQ(exitCode, 0ul);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    CHECK_EQ(closeProgram(window, process, waitLimit), 0ul);
 }
 
 // The toolkit takes -geometry and its size as two arguments; handed the two
