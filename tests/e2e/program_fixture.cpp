@@ -17,26 +17,15 @@ const Timeout exitTimeout = std::chrono::seconds(15);
 
 void ProgramTest::SetUp()
 {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "texture-mapping-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    workFolder = pattern;
-    ASSERT_TRUE(startXServer(server, screenWidth, screenHeight)) << "cannot start Xvfb";
-    display = connectTo(server.display);
-    ASSERT_NE(display, nullptr) << "cannot connect to " << server.display;
+    XServerTest::SetUp();
+    startServer(screenWidth, screenHeight);
 }
 
 void ProgramTest::TearDown()
 {
-    stopChild(program);
+    endChild(program, "The program");
     stopChild(windowManager);
-    if (HasFailure() && !program.logPath.empty())
-        std::cerr << "The program printed:\n" << childOutput(program) << "\n";
-    if (display)
-        disconnect(display);
-    stopXServer(server);
-    if (!workFolder.empty())
-        std::filesystem::remove_all(workFolder);
+    XServerTest::TearDown();
 }
 
 std::string ProgramTest::builtProgram()

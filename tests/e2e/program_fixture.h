@@ -2,6 +2,7 @@
 // and a work folder, and runs the real program there.
 #pragma once
 
+#include "tests/support/x_server_test.h"
 #include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,9 @@ extern const char* const mainTitle;
 extern const Timeout windowTimeout;
 extern const Timeout exitTimeout;
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public XServerTest {
 protected:
+    ProgramTest() : XServerTest("texture-mapping-e2e") {}
     void SetUp() override;
     void TearDown() override;
 
@@ -58,10 +60,7 @@ protected:
     // before SetUp.
     int screenWidth = 640;
     int screenHeight = 480;
-    XServer server;
-    Display* display = nullptr;
     Child program;
     Child windowManager;
     Window window = 0;
-    std::string workFolder;
 };

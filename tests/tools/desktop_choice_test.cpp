@@ -1,5 +1,6 @@
 // The driver's choice of desktop from the launcher's first word: by what the
 // word runs, found through PATH and its links, not by how it is spelt.
+#include "tests/support/work_folder.h"
 #include "tools/x11/x11_desktop.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,8 @@ protected:
     // wine-stable; and a program of another name.
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "desktop-choice-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = makeWorkFolder("desktop-choice");
+        ASSERT_FALSE(folder.empty());
         for (const char* program : {"wine", "qemu-aarch64"}) {
             std::ofstream(folder / program) << "#!/bin/sh\n";
             fs::permissions(folder / program, fs::perms::owner_all);

@@ -35,10 +35,10 @@ TEST_P(DrawIcons, IsTheCubeFillingATransparentSquare)
 {
     const int size = GetParam();
     const std::string copy = copyOf(DRAW_ICONS);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
-    ASSERT_EQ(run(copy, "png '" + folder + "' " + std::to_string(size)), 0) << errors();
+    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
+    ASSERT_EQ(run(copy, "png '" + workFolder + "' " + std::to_string(size)), 0) << errors();
     Icon icon;
-    ASSERT_TRUE(readPng(folder + "/icon-" + std::to_string(size) + ".png", icon));
+    ASSERT_TRUE(readPng(workFolder + "/icon-" + std::to_string(size) + ".png", icon));
     ASSERT_EQ(icon.width, size);
     ASSERT_EQ(icon.height, size);
 
@@ -73,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DrawIcons, testing::Values(16, 48, 256));
 TEST_F(DrawIconsTest, IconSizeOutOfRangeIsRefusedWithNothingSaved)
 {
     const std::string copy = copyOf(DRAW_ICONS);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
-    std::filesystem::create_directory(folder + "/icons");
+    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
+    std::filesystem::create_directory(workFolder + "/icons");
     for (const char* size : {"0", "513", "16px", "-16"}) {
-        EXPECT_EQ(run(copy, "png '" + folder + "/icons' 16 " + size), 2) << size;
-        EXPECT_TRUE(std::filesystem::is_empty(folder + "/icons")) << size;
+        EXPECT_EQ(run(copy, "png '" + workFolder + "/icons' 16 " + size), 2) << size;
+        EXPECT_TRUE(std::filesystem::is_empty(workFolder + "/icons")) << size;
     }
 }
 
@@ -85,10 +85,10 @@ TEST_F(DrawIconsTest, IconSizeOutOfRangeIsRefusedWithNothingSaved)
 TEST_F(DrawIconsTest, IconOfABlackCubeIsRefusedWithNothingSaved)
 {
     const std::string copy = copyOf(DRAW_ICONS);
-    ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, std::vector<Rgb>(64 * 64))));
-    std::filesystem::create_directory(folder + "/icons");
-    EXPECT_EQ(run(copy, "png '" + folder + "/icons' 16"), 1);
-    EXPECT_TRUE(std::filesystem::is_empty(folder + "/icons"));
+    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, std::vector<Rgb>(64 * 64))));
+    std::filesystem::create_directory(workFolder + "/icons");
+    EXPECT_EQ(run(copy, "png '" + workFolder + "/icons' 16"), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(workFolder + "/icons"));
     EXPECT_NE(errors().find("no lit pixel"), std::string::npos) << errors();
 }
 
@@ -100,7 +100,7 @@ TEST_F(DrawIconsTest, KeptIconsAreWhatItDraws)
 {
     const int rounding = 8;
     const std::string copy = copyOf(DRAW_ICONS);
-    std::filesystem::copy_file(KEPT_IMAGE, folder + "/vemi.bmp");
+    std::filesystem::copy_file(KEPT_IMAGE, workFolder + "/vemi.bmp");
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KEPT_ICONS)) {
         const std::string name = entry.path().filename().string();
@@ -108,9 +108,9 @@ TEST_F(DrawIconsTest, KeptIconsAreWhatItDraws)
         int size = 0;
         char end = 0;
         ASSERT_EQ(std::sscanf(name.c_str(), "icon-%d.pn%c", &size, &end), 2);
-        ASSERT_EQ(run(copy, "png '" + folder + "' " + std::to_string(size)), 0) << errors();
+        ASSERT_EQ(run(copy, "png '" + workFolder + "' " + std::to_string(size)), 0) << errors();
         Icon drawn, keptIcon;
-        ASSERT_TRUE(readPng(folder + "/" + name, drawn));
+        ASSERT_TRUE(readPng(workFolder + "/" + name, drawn));
         ASSERT_TRUE(readPng(entry.path().string(), keptIcon));
         ASSERT_EQ(keptIcon.width, size);
         ASSERT_EQ(keptIcon.height, size);

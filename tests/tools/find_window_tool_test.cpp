@@ -1,6 +1,7 @@
 // find-window, the scripts' window search: it finds a mapped window of
 // exactly the title asked for, and no other, waits for one that comes late,
 // gives up in time, and with --gone waits for every window of the title to go.
+#include "tests/support/x_server_test.h"
 #include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,19 @@ const char* const title = "17 - Texture Mapping";
 // that hangs.
 const Timeout toolTimeout = std::chrono::seconds(30);
 
-class FindWindowTool : public testing::Test {
+class FindWindowTool : public XServerTest {
 protected:
+    FindWindowTool() : XServerTest("find-window-test") {}
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "find-window-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        workFolder = pattern;
-        ASSERT_TRUE(startXServer(server, 320, 200, 24, workFolder + "/xvfb.log"));
-        display = XOpenDisplay(server.display.c_str());
-        ASSERT_NE(display, nullptr);
+        XServerTest::SetUp();
+        startServer(320, 200);
     }
 
     void TearDown() override
     {
-        stopChild(tool);
-        if (HasFailure() && !tool.logPath.empty())
-            std::cerr << "find-window printed:\n" << childOutput(tool) << "\n";
-        if (display)
-            XCloseDisplay(display);
-        stopXServer(server);
-        std::filesystem::remove_all(workFolder);
+        endChild(tool, "find-window");
+        XServerTest::TearDown();
     }
 
     // A top-level window of the test's own with that title, mapped or not.
@@ -77,10 +69,7 @@ protected:
         return line;
     }
 
-    XServer server;
-    Display* display = nullptr;
     Child tool;
-    std::string workFolder;
 };
 
 TEST_F(FindWindowTool, PrintsTheWindowOfThatTitle)

@@ -51,9 +51,9 @@ protected:
     void renderFirstFrame(const std::vector<Rgb>& image, Frame& frame)
     {
         const std::string copy = copyOf(RENDER_FRAMES);
-        ASSERT_TRUE(writeFile(folder + "/vemi.bmp", encodeBmp(64, 64, image)));
-        ASSERT_EQ(run(copy, "spin '" + folder + "' 1 1"), 0) << errors();
-        ASSERT_TRUE(readPng(folder + "/frame-000.png", frame));
+        ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, image)));
+        ASSERT_EQ(run(copy, "spin '" + workFolder + "' 1 1"), 0) << errors();
+        ASSERT_TRUE(readPng(workFolder + "/frame-000.png", frame));
         ASSERT_EQ(frame.width, 300);
         ASSERT_EQ(frame.height, 300);
     }
@@ -129,9 +129,9 @@ TEST_F(RenderFramesTest, WithoutTheImageSavesNothingAndSaysWhy)
 {
     // A copy of the renderer in a folder without the bitmap.
     const std::string copy = copyOf(RENDER_FRAMES);
-    std::filesystem::create_directory(folder + "/frames");
-    EXPECT_EQ(run(copy, "spin '" + folder + "/frames' 1 1"), 1);
-    EXPECT_TRUE(std::filesystem::is_empty(folder + "/frames"));
+    std::filesystem::create_directory(workFolder + "/frames");
+    EXPECT_EQ(run(copy, "spin '" + workFolder + "/frames' 1 1"), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(workFolder + "/frames"));
     const std::string said = errors();
     const size_t reader = said.find("Can't Find Bitmap");
     const size_t scene = said.find("Error loading textures");

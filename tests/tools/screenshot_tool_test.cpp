@@ -1,5 +1,6 @@
 // x11-screenshot on a real X server: the PNG it saves holds the screen,
 // pixel for pixel, on 24- and 16-bit screens; and its refusals.
+#include "tests/support/x_server_test.h"
 #include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ static Rgb pixelAt(const ScreenPicture& image, int x, int y)
     return image.pixels.at(static_cast<size_t>(y) * image.width + x);
 }
 
-class ScreenshotTool : public testing::Test {
+class ScreenshotTool : public XServerTest {
 protected:
+    ScreenshotTool() : XServerTest("x11-screenshot-test") {}
     virtual int screenDepth() const
     {
         return 24;
@@ -41,24 +43,14 @@ protected:
 
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "x11-screenshot-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        workFolder = pattern;
-        ASSERT_TRUE(startXServer(server, screenWidth, screenHeight, screenDepth()));
-        display = connectTo(server.display);
-        ASSERT_NE(display, nullptr);
+        XServerTest::SetUp();
+        startServer(screenWidth, screenHeight, screenDepth());
     }
 
     void TearDown() override
     {
-        stopChild(tool);
-        if (HasFailure() && !tool.logPath.empty())
-            std::cerr << "x11-screenshot printed:\n" << childOutput(tool) << "\n";
-        if (display)
-            disconnect(display);
-        stopXServer(server);
-        std::filesystem::remove_all(workFolder);
+        endChild(tool, "x11-screenshot");
+        XServerTest::TearDown();
     }
 
     std::optional<int> runTool(const std::vector<std::string>& args, const std::string& on)
@@ -68,10 +60,7 @@ protected:
         return waitForExit(tool, toolTimeout);
     }
 
-    XServer server;
-    Display* display = nullptr;
     Child tool;
-    std::string workFolder;
 };
 
 class ScreenDepth : public ScreenshotTool, public testing::WithParamInterface<int> {

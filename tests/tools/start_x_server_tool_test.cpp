@@ -1,6 +1,7 @@
 // start-x-server, the scripts' X server: it serves the screen it was asked
 // for until it is told to end, takes its server along however it ends, and
 // says when it cannot serve.
+#include "tests/support/work_folder.h"
 #include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,16 @@
 
 static const Timeout toolTimeout = std::chrono::seconds(30);
 
-class StartXServerTool : public testing::Test {
+class StartXServerTool : public WorkFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "start-x-server-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        workFolder = pattern;
-    }
+    StartXServerTool() : WorkFolderTest("start-x-server-test") {}
 
     void TearDown() override
     {
         stopChild(tool);
         if (HasFailure() && !tool.logPath.empty())
             std::cerr << "start-x-server printed:\n" << childOutput(tool) << "\n";
-        std::filesystem::remove_all(workFolder);
+        WorkFolderTest::TearDown();
     }
 
     bool start(const std::vector<std::string>& args, const std::vector<std::string>& variables = {})
@@ -77,7 +72,6 @@ protected:
     }
 
     Child tool;
-    std::string workFolder;
 };
 
 // Whether a client can connect to the display now.

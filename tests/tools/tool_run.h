@@ -3,6 +3,8 @@
 // round what a picture shows.
 #pragma once
 
+#include "tests/support/work_folder.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -19,26 +21,17 @@ struct Box {
     int left, bottom, right, top;
 };
 
-class ToolRun : public testing::Test {
+class ToolRun : public WorkFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tool-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-    }
+    ToolRun() : WorkFolderTest("tool-run") {}
 
     // Runs a tool with no display, so that an error box falls back to
-    // standard error, which is kept in folder/stderr. A cross-build's tool
+    // standard error, which is kept in workFolder/stderr. A cross-build's tool
     // runs through the emulator the tests run through. Gives the exit code.
     int run(const std::string& program, const std::string& arguments)
     {
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " PROGRAM_LAUNCHER " '" +
-                                    program + "' " + arguments + " 2>'" + folder + "/stderr'";
+                                    program + "' " + arguments + " 2>'" + workFolder + "/stderr'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -47,16 +40,15 @@ protected:
     // beside itself as the program does.
     std::string copyOf(const std::string& program)
     {
-        const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
+        const std::string copy =
+            workFolder + "/" + std::filesystem::path(program).filename().string();
         std::filesystem::copy_file(program, copy);
         return copy;
     }
 
     std::string errors() const
     {
-        std::ifstream file(folder + "/stderr");
+        std::ifstream file(workFolder + "/stderr");
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
-
-    std::string folder;
 };
