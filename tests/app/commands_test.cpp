@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, OtherKeyTest,
                                          GLUT_KEY_END, GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN,
                                          GLUT_KEY_INSERT));
 
+// Its own case type, as each table of turns in these tests has one: what a
+// turn must show differs from table to table.
 struct TintCase : NamedCase {
     float xrot, yrot;
     Pixel tint;

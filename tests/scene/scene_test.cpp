@@ -82,14 +82,24 @@ struct TurnCase : NamedCase {
     int facesShown;
 };
 
-class CullingTest : public SceneTest, public testing::WithParamInterface<TurnCase> {};
+// The tests of a turn, which they draw unlit, so that each face pair shows
+// its own colour.
+class TurnTest : public SceneTest, public testing::WithParamInterface<TurnCase> {
+protected:
+    std::vector<Pixel> drawUnlitTurn()
+    {
+        setUpScene(240, 320);
+        glDisable(GL_LIGHTING);
+        return drawFrameAt(GetParam().xrot, GetParam().yrot);
+    }
+};
+
+class CullingTest : public TurnTest {};
 
 TEST_P(CullingTest, LeavesExactlyTheFacesTurnedToTheEye)
 {
     const TurnCase c = GetParam();
-    setUpScene(240, 320);
-    glDisable(GL_LIGHTING);
-    const std::vector<Pixel> withDepthTest = drawFrameAt(c.xrot, c.yrot);
+    const std::vector<Pixel> withDepthTest = drawUnlitTurn();
     EXPECT_EQ(coloursShown(withDepthTest), c.facesShown);
 
     // Without the depth test, a hidden face drawn after a visible one would
@@ -148,16 +158,14 @@ struct Face {
 const Face faces[] = {{2, 0.5, red},   {2, -0.5, red}, {0, -0.5, green},
                       {0, 0.5, green}, {1, 0.5, blue}, {1, -0.5, blue}};
 
-class CornersTest : public SceneTest, public testing::WithParamInterface<TurnCase> {};
+class CornersTest : public TurnTest {};
 
 // Every face the eye sees shows its colour just inside each of its corners,
 // where the two turns in their order put them.
 TEST_P(CornersTest, LandWhereTheTurnsPutThem)
 {
     const TurnCase c = GetParam();
-    setUpScene(240, 320);
-    glDisable(GL_LIGHTING);
-    const std::vector<Pixel> frame = drawFrameAt(c.xrot, c.yrot);
+    const std::vector<Pixel> frame = drawUnlitTurn();
 
     int shown = 0;
     for (const Face& face : faces) {
