@@ -3,6 +3,7 @@
 // row first. Made by scripts/figures (draw-icons window-pixels); the
 // end-to-end tests check that it is what the icon builder draws.
 // Xlib takes a property of 32-bit items as longs, whatever their size.
+// Its rows repeat where the picture's pixels do: it is data.
 #pragma once
 
 static const unsigned long windowIconPixels[] = {

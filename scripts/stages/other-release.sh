@@ -13,6 +13,8 @@
 
 # A function of its own, run in a subshell, so that its variables, its
 # working folder and its exit trap stay its own.
+# It opens as the package stage does, each file whole to read: the
+# libraries, the clock, a fail() that names it.
 otherReleaseStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"

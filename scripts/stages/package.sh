@@ -83,7 +83,8 @@ reproduceWindows() {
 }
 
 # A function of its own, run in a subshell, so that its variables and its
-# working folder stay its own.
+# working folder stay its own. It opens as the other package stage does, each
+# file whole to read: the libraries, the clock, a fail() that names it.
 packageStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"

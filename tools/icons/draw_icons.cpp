@@ -139,6 +139,7 @@ static bool windowPixels(const std::string& path, const std::vector<int>& sizes)
                       "// row first. Made by scripts/figures (draw-icons window-pixels); the\n"
                       "// end-to-end tests check that it is what the icon builder draws.\n"
                       "// Xlib takes a property of 32-bit items as longs, whatever their size.\n"
+                      "// Its rows repeat where the picture's pixels do: it is data.\n"
                       "#pragma once\n\n"
                       "static const unsigned long windowIconPixels[] = {\n");
     for (const RgbaPicture& icon : drawn) {

@@ -268,6 +268,9 @@ static bool clickToClose(Window menu)
     return true;
 }
 
+// The menu's gestures. Each is written out whole, alike as their openings
+// are, so that it reads as the person makes it.
+
 // Left open, perhaps with Toggle Lighting lit by the pointer passing over
 // it, then closed by a click on its own left border, on no entry (or where
 // toolkit_expectations.h says a click closes it).

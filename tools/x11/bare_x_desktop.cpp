@@ -57,6 +57,7 @@ static std::optional<Window> plainWindow(Display* display, const std::string&, C
                            Rgb{255, 255, 255});
 }
 
+// A field a line, in x11_desktop.h's order, as the other desktop's table is.
 const Desktop xDesktop = {
     DesktopKind::xServer, // kind
     rootOf,               // topLevelParent

@@ -287,8 +287,8 @@ static std::optional<Geometry> betweenBoxAndButtons(Display* display, Window win
 // window Wine does not know tells the program nothing. It is started beside
 // the running program, so not through launch, which waits for the last
 // program's Wine server to end.
-static std::optional<Window> notepad(Display* display, const std::string& displayName,
-                                     Child& other, const std::string& logPath)
+static std::optional<Window> notepad(Display* display, const std::string& displayName, Child& other,
+                                     const std::string& logPath)
 {
     const std::vector<Window> before = topLevelChildren(display);
     std::vector<std::string> words = launcherWords();
@@ -313,19 +313,20 @@ static std::optional<Window> notepad(Display* display, const std::string& displa
     return found;
 }
 
-// Only Wine moves, sizes and unmaps its windows.
+// Only Wine moves, sizes and unmaps its windows. A field a line, in
+// x11_desktop.h's order, as the other desktop's table is.
 const Desktop wineDesktop = {
-    .kind = DesktopKind::wine,
-    .topLevelParent = desktopWindow,
-    .drawnPart = glChild,
-    .frameOf = wineFrame,
-    .everyTopLevelIsPopUp = true,
-    .beforeLaunch = afterTheLastWineServer,
-    .beforePress = keepPressesApart,
-    .windowReady = activated,
-    .boxShot = boxBody,
-    .placeWindow = dragIntoPlace,
-    .captionSpan = betweenBoxAndButtons,
-    .windowsCanBeUnmapped = false,
-    .showOtherProgram = notepad,
+    DesktopKind::wine,      // kind
+    desktopWindow,          // topLevelParent
+    glChild,                // drawnPart
+    wineFrame,              // frameOf
+    true,                   // everyTopLevelIsPopUp
+    afterTheLastWineServer, // beforeLaunch
+    keepPressesApart,       // beforePress
+    activated,              // windowReady
+    boxBody,                // boxShot
+    dragIntoPlace,          // placeWindow
+    betweenBoxAndButtons,   // captionSpan
+    false,                  // windowsCanBeUnmapped
+    notepad,                // showOtherProgram
 };
