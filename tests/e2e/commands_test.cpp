@@ -94,7 +94,7 @@ protected:
     }
 
     // Waits for a frame that passes test.
-    bool showsFrame(bool (*test)(const ScreenPicture& image))
+    bool showsFrame(bool (*test)(const RgbPicture& image))
     {
         return waitUntil([&] { return test(cubeShot()); }, windowTimeout);
     }

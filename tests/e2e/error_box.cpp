@@ -7,22 +7,22 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-int errorBoxTextWidth(const ScreenPicture& box)
+int errorBoxTextWidth(const RgbPicture& box)
 {
     return inkWidth(box, 0, box.height * 2 / 5);
 }
 
-std::optional<std::pair<Window, ScreenPicture>> settledErrorBox(Display* display,
-                                                                const ScreenPicture& unlike)
+std::optional<std::pair<Window, RgbPicture>> settledErrorBox(Display* display,
+                                                                const RgbPicture& unlike)
 {
-    std::optional<std::pair<Window, ScreenPicture>> box;
-    ScreenPicture previous;
+    std::optional<std::pair<Window, RgbPicture>> box;
+    RgbPicture previous;
     waitUntil(
         [&] {
             const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
             if (boxes.size() != 1)
                 return false;
-            const ScreenPicture image = boxShot(display, boxes[0]);
+            const RgbPicture image = boxShot(display, boxes[0]);
             const bool settled = !image.pixels.empty() && image == previous &&
                                  errorBoxTextWidth(image) > 0 && image != unlike;
             previous = image;

@@ -9,13 +9,13 @@
 
 // The width of the box's line of text, which lies in its upper part, above
 // the button.
-int errorBoxTextWidth(const ScreenPicture& box);
+int errorBoxTextWidth(const RgbPicture& box);
 
 // Waits for the one "Error" box to show its text, settled, in a picture
 // other than unlike; gives its window and that picture. The text matters:
 // a box just mapped shows its plain background until SDL draws.
-std::optional<std::pair<Window, ScreenPicture>> settledErrorBox(Display* display,
-                                                                const ScreenPicture& unlike = {});
+std::optional<std::pair<Window, RgbPicture>> settledErrorBox(Display* display,
+                                                                const RgbPicture& unlike = {});
 
 // Presses the box's only button: SDL's box takes Return for it, and without
 // a window manager the keyboard goes to the window under the pointer.

@@ -72,12 +72,12 @@ void ProgramTest::startWindowManager()
         << childOutput(windowManager);
 }
 
-ScreenPicture ProgramTest::windowShot()
+RgbPicture ProgramTest::windowShot()
 {
     return screenshot(display, window);
 }
 
-ScreenPicture ProgramTest::cubeShot()
+RgbPicture ProgramTest::cubeShot()
 {
     return ::cubeShot(display, window, windowTimeout);
 }
@@ -97,7 +97,7 @@ void ProgramTest::movePointerIntoWindow(int x, int y)
 void ProgramTest::expectLitShippedImageOnTheCube()
 {
     for (int frame = 0; frame < 5; ++frame) {
-        const ScreenPicture shot = cubeShot();
+        const RgbPicture shot = cubeShot();
         const std::vector<Rgb> cube = foregroundPixels(shot);
         ASSERT_GT(cube.size(), 5000u) << "frame " << frame;
         EXPECT_TRUE(looksLit(shot)) << "frame " << frame;

@@ -39,9 +39,9 @@ protected:
     // Its file name, which a copy keeps: Windows knows a program by it.
     static std::string programName();
 
-    ScreenPicture windowShot();
+    RgbPicture windowShot();
     // Waits for a screenshot that shows the cube, past the first black frames.
-    ScreenPicture cubeShot();
+    RgbPicture cubeShot();
     // Says whether the window goes on showing new pictures, frame after frame.
     bool keepsDrawing();
     void movePointerIntoWindow(int x, int y);

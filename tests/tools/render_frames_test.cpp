@@ -19,14 +19,13 @@ namespace {
 // A frame as the renderer saved it, read with x and y from the bottom-left
 // corner, as GL counts them.
 struct Frame : RgbPicture {
-    const uint8_t* at(int x, int y) const
+    const Rgb& fromBottom(int x, int y) const
     {
-        return &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+        return at(x, height - 1 - y);
     }
     bool isBlack(int x, int y) const
     {
-        const uint8_t* p = at(x, y);
-        return p[0] == 0 && p[1] == 0 && p[2] == 0;
+        return fromBottom(x, y) == Rgb{0, 0, 0};
     }
 };
 
@@ -59,11 +58,6 @@ protected:
     }
 };
 
-bool same(const uint8_t* p, const Rgb& c)
-{
-    return p[0] == c.r && p[1] == c.g && p[2] == c.b;
-}
-
 TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
 {
     Frame frame;
@@ -83,16 +77,18 @@ TEST_F(RenderFramesTest, FirstFrameIsTheFrontFaceUpright)
     // mirrored or saved upside down does not.
     const int quarterX = (face.right - face.left) / 4, quarterY = (face.top - face.bottom) / 4;
     const QuadrantColours& colours = quadrantColours;
-    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.bottom + quarterY), colours.bottomLeft));
-    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.bottom + quarterY), colours.bottomRight));
-    EXPECT_TRUE(same(frame.at(face.left + quarterX, face.top - quarterY), colours.topLeft));
-    EXPECT_TRUE(same(frame.at(face.right - quarterX, face.top - quarterY), colours.topRight));
+    EXPECT_TRUE(frame.fromBottom(face.left + quarterX, face.bottom + quarterY) ==
+                colours.bottomLeft);
+    EXPECT_TRUE(frame.fromBottom(face.right - quarterX, face.bottom + quarterY) ==
+                colours.bottomRight);
+    EXPECT_TRUE(frame.fromBottom(face.left + quarterX, face.top - quarterY) == colours.topLeft);
+    EXPECT_TRUE(frame.fromBottom(face.right - quarterX, face.top - quarterY) == colours.topRight);
 
     // Vertex 0, the face's bottom-left corner, carries the first texel. The
     // repeat wrap blends the opposite edges into it, so magenta leads only.
-    const uint8_t* first = frame.at(face.left, face.bottom);
-    EXPECT_GT(first[0], 200);
-    EXPECT_GT(first[2], first[1]);
+    const Rgb& first = frame.fromBottom(face.left, face.bottom);
+    EXPECT_GT(first.r, 200);
+    EXPECT_GT(first.b, first.g);
 }
 
 TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
@@ -111,14 +107,12 @@ TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
     std::string first;
     for (int y = face.bottom; y <= face.top; ++y)
         for (int x = face.left; x <= face.right; ++x) {
-            const uint8_t* p = frame.at(x, y);
-            if (std::abs(p[0] - grey) <= 1 && std::abs(p[1] - grey) <= 1 &&
-                std::abs(p[2] - grey) <= 1)
+            const Rgb& p = frame.fromBottom(x, y);
+            if (std::abs(p.r - grey) <= 1 && std::abs(p.g - grey) <= 1 && std::abs(p.b - grey) <= 1)
                 continue;
             if (unlike == 0)
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
-                        std::to_string(p[2]);
+                        std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b);
             ++unlike;
         }
     EXPECT_EQ(unlike, 0) << "face pixels unlike the image's grey " << int(grey) << ", the first "

@@ -1,12 +1,12 @@
 // x11-screenshot on a real X server: the PNG it saves holds the screen,
 // pixel for pixel, on 24- and 16-bit screens; and its refusals.
 #include "tests/support/x_server_test.h"
+#include "tools/pictures/png_file.h"
 #include "tools/x11/x11_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -15,20 +15,15 @@ static const int screenWidth = 320;
 static const int screenHeight = 240;
 
 // Reads a PNG as 8-bit RGB; empty if it cannot.
-static ScreenPicture readScreenPng(const std::string& path)
+static RgbPicture readScreenPng(const std::string& path)
 {
-    RgbPicture file;
-    if (!readPng(path, file))
+    RgbPicture image;
+    if (!readPng(path, image))
         return {};
-    ScreenPicture image;
-    image.width = file.width;
-    image.height = file.height;
-    image.pixels.resize(file.rgb.size() / sizeof(Rgb));
-    std::memcpy(image.pixels.data(), file.rgb.data(), image.pixels.size() * sizeof(Rgb));
     return image;
 }
 
-static Rgb pixelAt(const ScreenPicture& image, int x, int y)
+static Rgb pixelAt(const RgbPicture& image, int x, int y)
 {
     return image.pixels.at(static_cast<size_t>(y) * image.width + x);
 }
@@ -96,7 +91,7 @@ TEST_P(ScreenDepth, SavesTheWholeScreenAsPng)
     const std::string out = workFolder + "/screen.png";
     ASSERT_EQ(runTool({out}, server.display), 0);
 
-    const ScreenPicture saved = readScreenPng(out);
+    const RgbPicture saved = readScreenPng(out);
     ASSERT_EQ(saved.width, screenWidth);
     ASSERT_EQ(saved.height, screenHeight);
     EXPECT_TRUE(saved == screenshot(display, rootWindow(display)))

@@ -2,7 +2,7 @@
 // and the tests' fixtures, so that both come from one writer.
 #pragma once
 
-#include "tools/pictures/colours.h"
+#include "tools/pictures/pictures.h"
 
 #include <cstdint>
 #include <string>

@@ -30,7 +30,8 @@ static RgbPicture uprightPicture(const unsigned char* pixels, const BITMAPINFOHE
     picture.height = info.biHeight;
     for (int y = info.biHeight - 1; y >= 0; --y) {
         const unsigned char* row = pixels + static_cast<size_t>(y) * stride;
-        picture.rgb.insert(picture.rgb.end(), row, row + static_cast<size_t>(info.biWidth) * 3);
+        for (int x = 0; x < info.biWidth; ++x)
+            picture.pixels.push_back({row[x * 3], row[x * 3 + 1], row[x * 3 + 2]});
     }
     return picture;
 }

@@ -17,8 +17,7 @@ int main()
     HeadlessContext gles;
     std::string error;
     if (!createHeadlessContext(1, 1, gles, error, api)) {
-        std::fprintf(stderr, "print-scene-context: no context of either kind: %s\n",
-                     error.c_str());
+        std::fprintf(stderr, "print-scene-context: no context of either kind: %s\n", error.c_str());
         return 1;
     }
     std::printf("Pixel tests draw on %s: %s, %s\n", apiName(api), glString(GL_VERSION),

@@ -21,8 +21,9 @@
 #include "scene/scene.h"
 #include "tools/headless/scene_frames.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 static const char tool[] = "render-frames";
@@ -88,13 +89,15 @@ static bool passes(const std::string& path, int count)
     RgbPicture strip;
     strip.width = count * tile + (count - 1) * gap;
     strip.height = tile;
-    strip.rgb.assign(static_cast<size_t>(strip.width) * strip.height * 3, 0x60);
+    strip.pixels.assign(static_cast<size_t>(strip.width) * strip.height, Rgb{0x60, 0x60, 0x60});
     for (int pass = 0; pass < count; ++pass) {
         const RgbPicture frame = drawFrame(tile, tile);
         const int left = pass * (tile + gap);
-        for (int y = 0; y < tile; ++y)
-            std::memcpy(&strip.rgb[(static_cast<size_t>(y) * strip.width + left) * 3],
-                        &frame.rgb[static_cast<size_t>(y) * tile * 3], tile * 3);
+        for (int y = 0; y < tile; ++y) {
+            const auto row = frame.pixels.begin() + static_cast<ptrdiff_t>(y) * tile;
+            std::copy(row, row + tile,
+                      strip.pixels.begin() + static_cast<ptrdiff_t>(y) * strip.width + left);
+        }
         idle();
     }
     return savePicture(tool, path, strip);

@@ -59,11 +59,12 @@ RgbPicture drawFrame(int width, int height)
     RgbPicture picture;
     picture.width = width;
     picture.height = height;
-    picture.rgb.reserve(static_cast<size_t>(width) * height * 3);
+    picture.pixels.reserve(static_cast<size_t>(width) * height);
     for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                picture.rgb.push_back(rgba[(static_cast<size_t>(y) * width + x) * 4 + c]);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            picture.pixels.push_back({p[0], p[1], p[2]});
+        }
     return picture;
 }
 

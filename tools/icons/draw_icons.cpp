@@ -42,8 +42,8 @@ static IconSquare iconSquare(const RgbPicture& canvas)
     int left = canvas.width, right = -1, top = canvas.height, bottom = -1;
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {
-            const uint8_t* p = &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
-            if (p[0] || p[1] || p[2]) {
+            const Rgb& p = canvas.at(x, y);
+            if (p.r || p.g || p.b) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -74,13 +74,14 @@ static RgbaPicture iconOf(const RgbPicture& canvas, const IconSquare& square, in
                  y < std::min(canvas.height, static_cast<int>(std::ceil(y0 + step))); ++y)
                 for (int x = std::max(0, static_cast<int>(std::floor(x0)));
                      x < std::min(canvas.width, static_cast<int>(std::ceil(x0 + step))); ++x) {
-                    const uint8_t* p = &canvas.rgb[(static_cast<size_t>(y) * canvas.width + x) * 3];
-                    if (!p[0] && !p[1] && !p[2])
+                    const Rgb& p = canvas.at(x, y);
+                    if (!p.r && !p.g && !p.b)
                         continue;
                     const double weight = (std::min(x0 + step, x + 1.0) - std::max(x0, double(x))) *
                                           (std::min(y0 + step, y + 1.0) - std::max(y0, double(y)));
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += weight * p[c];
+                    sum[0] += weight * p.r;
+                    sum[1] += weight * p.g;
+                    sum[2] += weight * p.b;
                     covered += weight;
                 }
             for (int c = 0; c < 3; ++c)

@@ -4,6 +4,8 @@
 
 #include <png.h>
 
+#include <cstring>
+
 static png_image describe(int width, int height, png_uint_32 format)
 {
     png_image png = {};
@@ -14,6 +16,12 @@ static png_image describe(int width, int height, png_uint_32 format)
     return png;
 }
 
+// Rgb is three bytes, as PNG_FORMAT_RGB's pixels are.
+static const uint8_t* rgbBytes(const RgbPicture& picture)
+{
+    return reinterpret_cast<const uint8_t*>(picture.pixels.data());
+}
+
 static png_image describe(const RgbPicture& picture)
 {
     return describe(picture.width, picture.height, PNG_FORMAT_RGB);
@@ -22,7 +30,7 @@ static png_image describe(const RgbPicture& picture)
 bool writePng(const std::string& path, const RgbPicture& picture, std::string* why)
 {
     png_image png = describe(picture);
-    if (png_image_write_to_file(&png, path.c_str(), 0, picture.rgb.data(), 0, nullptr))
+    if (png_image_write_to_file(&png, path.c_str(), 0, rgbBytes(picture), 0, nullptr))
         return true;
     if (why)
         *why = png.message;
@@ -40,10 +48,10 @@ std::vector<uint8_t> encodePng(const RgbPicture& picture)
     // A first call with no buffer measures the file; the second writes it.
     png_image png = describe(picture);
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, picture.rgb.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgbBytes(picture), 0, nullptr))
         return {};
     std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, picture.rgb.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgbBytes(picture), 0, nullptr))
         return {};
     bytes.resize(size);
     return bytes;
@@ -71,7 +79,12 @@ static bool readAs(const std::string& path, png_uint_32 format, png_uint_32 stor
 
 bool readPng(const std::string& path, RgbPicture& picture)
 {
-    return readAs(path, PNG_FORMAT_RGB, 0, picture.width, picture.height, picture.rgb);
+    std::vector<uint8_t> bytes;
+    if (!readAs(path, PNG_FORMAT_RGB, 0, picture.width, picture.height, bytes))
+        return false;
+    picture.pixels.resize(bytes.size() / sizeof(Rgb));
+    std::memcpy(picture.pixels.data(), bytes.data(), picture.pixels.size() * sizeof(Rgb));
+    return true;
 }
 
 bool readPng(const std::string& path, RgbaPicture& picture)

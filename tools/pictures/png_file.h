@@ -4,25 +4,14 @@
 // same pixels always make the same bytes.
 #pragma once
 
+#include "tools/pictures/pictures.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// An RGB picture, top row first as PNG stores it, three bytes a pixel and no
-// padding between rows.
-struct RgbPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
 // On failure, why (when given) says what libpng found wrong.
 bool writePng(const std::string& path, const RgbPicture& picture, std::string* why = nullptr);
-
-// The same with a fourth byte a pixel, its opacity, not premultiplied.
-struct RgbaPicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
 
 bool writePng(const std::string& path, const RgbaPicture& picture);
 

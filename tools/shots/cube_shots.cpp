@@ -4,9 +4,9 @@
 
 #include "tools/shots/picture.h"
 
-ScreenPicture cubeShot(Display* display, Window window, Timeout timeout)
+RgbPicture cubeShot(Display* display, Window window, Timeout timeout)
 {
-    ScreenPicture image;
+    RgbPicture image;
     waitUntil(
         [&] {
             image = screenshot(display, window);
@@ -18,9 +18,9 @@ ScreenPicture cubeShot(Display* display, Window window, Timeout timeout)
 
 bool keepsDrawing(Display* display, Window window, Timeout timeout)
 {
-    ScreenPicture last = cubeShot(display, window, timeout);
+    RgbPicture last = cubeShot(display, window, timeout);
     for (int frame = 0; frame < 3; ++frame) {
-        ScreenPicture next;
+        RgbPicture next;
         if (!waitUntil(
                 [&] {
                     next = screenshot(display, window);

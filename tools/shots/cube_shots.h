@@ -6,7 +6,7 @@
 
 // Waits for a screenshot of the window that shows the cube, past the first
 // black frames: the last one taken if timeout passes first.
-ScreenPicture cubeShot(Display* display, Window window, Timeout timeout);
+RgbPicture cubeShot(Display* display, Window window, Timeout timeout);
 
 // Whether the window goes on showing new pictures, frame after frame, each
 // within timeout of the last.

@@ -14,7 +14,7 @@ static bool isForeground(const Rgb& p)
     return std::max({p.r, p.g, p.b}) >= foregroundLevel;
 }
 
-std::vector<Rgb> foregroundPixels(const ScreenPicture& image)
+std::vector<Rgb> foregroundPixels(const RgbPicture& image)
 {
     std::vector<Rgb> found;
     std::copy_if(image.pixels.begin(), image.pixels.end(), std::back_inserter(found), isForeground);
@@ -43,12 +43,12 @@ double singleChannelShare(const std::vector<Rgb>& pixels)
 static const double litLimit = 0.05;
 static const double tintedLeast = 0.9;
 
-bool looksLit(const ScreenPicture& image)
+bool looksLit(const RgbPicture& image)
 {
     return singleChannelShare(foregroundPixels(image)) < litLimit;
 }
 
-bool looksTinted(const ScreenPicture& image)
+bool looksTinted(const RgbPicture& image)
 {
     return singleChannelShare(foregroundPixels(image)) > tintedLeast;
 }
@@ -97,7 +97,7 @@ const HueRange cornerHues[4] = {
     {"violet", 255.0f, 300.0f},
 };
 
-Centre foregroundCentre(const ScreenPicture& image)
+Centre foregroundCentre(const RgbPicture& image)
 {
     double sumX = 0.0, sumY = 0.0;
     size_t count = 0;
@@ -113,7 +113,7 @@ Centre foregroundCentre(const ScreenPicture& image)
     return {sumX / count / image.width, sumY / count / image.height};
 }
 
-MenuEntry litMenuEntry(const ScreenPicture& menu, bool litIsBrighter)
+MenuEntry litMenuEntry(const RgbPicture& menu, bool litIsBrighter)
 {
     if (menu.width < 4 || menu.height < 4)
         return MenuEntry::unseen;
@@ -129,14 +129,14 @@ MenuEntry litMenuEntry(const ScreenPicture& menu, bool litIsBrighter)
     return (first > second) == litIsBrighter ? MenuEntry::toggleLighting : MenuEntry::quit;
 }
 
-bool showsEveryLabel(const ScreenPicture& menu, int entries)
+bool showsEveryLabel(const RgbPicture& menu, int entries)
 {
     // Past the 2-pixel border and the first column of the background, so
     // that the border's light and dark sides are not taken for ink.
     const int inset = 3;
     if (menu.width <= 2 * inset || menu.height <= 2 * inset)
         return false;
-    ScreenPicture inside;
+    RgbPicture inside;
     inside.width = menu.width - 2 * inset;
     inside.height = menu.height - 2 * inset;
     for (int y = inset; y < menu.height - inset; ++y) {
@@ -157,7 +157,7 @@ static uint32_t packed(const Rgb& p)
     return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
 }
 
-int inkWidth(const ScreenPicture& image, int top, int bottom)
+int inkWidth(const RgbPicture& image, int top, int bottom)
 {
     top = std::max(top, 0);
     bottom = std::min(bottom, image.height);

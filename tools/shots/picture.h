@@ -8,7 +8,7 @@
 
 // The pixels brighter than the black background: the cube, and whatever
 // else lies on top of the window.
-std::vector<Rgb> foregroundPixels(const ScreenPicture& image);
+std::vector<Rgb> foregroundPixels(const RgbPicture& image);
 
 // The share of pixels lit in one channel alone, the other two under a
 // tenth of it: faces tinted pure red, green or blue.
@@ -17,8 +17,8 @@ double singleChannelShare(const std::vector<Rgb>& pixels);
 // Whether the cube shows lit, or tinted with lighting off, judged on a
 // screenshot of the window at its start-up size: lit faces never show one
 // channel alone, the tinted ones show nothing else.
-bool looksLit(const ScreenPicture& image);
-bool looksTinted(const ScreenPicture& image);
+bool looksLit(const RgbPicture& image);
+bool looksTinted(const RgbPicture& image);
 
 // The share of near-white pixels: the arrow and the corner mark.
 double nearWhiteShare(const std::vector<Rgb>& pixels);
@@ -40,7 +40,7 @@ extern const HueRange cornerHues[4];
 struct Centre {
     double x, y;
 };
-Centre foregroundCentre(const ScreenPicture& image);
+Centre foregroundCentre(const RgbPicture& image);
 
 // The menu's two entries share its height, Toggle Lighting first.
 enum class MenuEntry { none, toggleLighting, quit, unseen };
@@ -50,14 +50,14 @@ enum class MenuEntry { none, toggleLighting, quit, unseen };
 // white and the others on grey; Windows' colours, darker): read from a
 // column just inside the menu's 2-pixel border; unseen while the menu is
 // black.
-MenuEntry litMenuEntry(const ScreenPicture& menu, bool litIsBrighter);
+MenuEntry litMenuEntry(const RgbPicture& menu, bool litIsBrighter);
 
 // Whether a screenshot of the menu shows a label on each of its entries,
 // which share its height: ink on the entry's own background, inside the
 // border.
-bool showsEveryLabel(const ScreenPicture& menu, int entries);
+bool showsEveryLabel(const RgbPicture& menu, int entries);
 
 // How many columns, from the first to the last, hold pixels that differ
 // from the most common colour in rows [top, bottom): the width of a line of
 // text drawn on a plain background.
-int inkWidth(const ScreenPicture& image, int top, int bottom);
+int inkWidth(const RgbPicture& image, int top, int bottom);

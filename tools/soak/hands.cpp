@@ -394,7 +394,7 @@ static bool look()
     placeWindow(between(0, run.screenWidth - lookSize), between(0, run.screenHeight - lookSize),
                 lookSize, lookSize);
     movePointer(run.display, 0, 0);
-    ScreenPicture first, turned;
+    RgbPicture first, turned;
     if (!waitUntil(
             [&] {
                 first = screenshot(run.display, run.window);
@@ -416,10 +416,10 @@ static bool look()
             windowTimeout))
         return fail("the cube has stopped turning");
     const bool lightingOn = run.toggles % 2 == 0;
-    bool (*const expected)(const ScreenPicture&) = lightingOn ? looksLit : looksTinted;
+    bool (*const expected)(const RgbPicture&) = lightingOn ? looksLit : looksTinted;
     if (!waitUntil(
             [&] {
-                const ScreenPicture next = screenshot(run.display, run.window);
+                const RgbPicture next = screenshot(run.display, run.window);
                 return next != turned && expected(next);
             },
             windowTimeout))

@@ -26,7 +26,7 @@ static bool readyOnceMapped(Display*, Window, Timeout)
     return true;
 }
 
-static ScreenPicture wholeWindow(Display* display, Window box)
+static RgbPicture wholeWindow(Display* display, Window box)
 {
     return screenshot(display, box);
 }

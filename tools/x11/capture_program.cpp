@@ -37,7 +37,7 @@ static const char* const heldFrame = "16";
 static const Timeout timeout = std::chrono::seconds(30);
 
 // How many colours the area shows: a window drawn in is more than one.
-static size_t coloursIn(const ScreenPicture& screen, const Geometry& area)
+static size_t coloursIn(const RgbPicture& screen, const Geometry& area)
 {
     std::set<uint32_t> colours;
     for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, screen.height); ++y)
@@ -51,14 +51,14 @@ static size_t coloursIn(const ScreenPicture& screen, const Geometry& area)
 // The screen once two looks a tenth of a second apart (this pause and the
 // driver's own between polls) find it the same and ready says it shows what
 // is awaited; an empty picture if it never does.
-static ScreenPicture settledScreen(Display* display,
-                                   const std::function<bool(const ScreenPicture&)>& ready)
+static RgbPicture settledScreen(Display* display,
+                                const std::function<bool(const RgbPicture&)>& ready)
 {
-    ScreenPicture last, settled;
+    RgbPicture last, settled;
     waitUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(80));
-            const ScreenPicture now = screenshot(display, rootWindow(display));
+            const RgbPicture now = screenshot(display, rootWindow(display));
             if (!now.pixels.empty() && now == last && ready(now))
                 settled = now;
             last = now;
@@ -74,9 +74,9 @@ static bool fail(const std::string& what)
     return false;
 }
 
-static bool save(const std::string& path, const ScreenPicture& screen)
+static bool save(const std::string& path, const RgbPicture& screen)
 {
-    return writePng(path, rgbPicture(screen)) || fail("cannot write " + path);
+    return writePng(path, screen) || fail("cannot write " + path);
 }
 
 static bool captureMenu(Display* display, const std::string& path)
@@ -86,7 +86,7 @@ static bool captureMenu(Display* display, const std::string& path)
         return fail("no main window");
     // The cube turns until the held frame, so a still screen shows that one.
     const std::optional<Geometry> window = windowGeometry(display, *main);
-    if (!window || settledScreen(display, [&](const ScreenPicture& screen) {
+    if (!window || settledScreen(display, [&](const RgbPicture& screen) {
                        return coloursIn(screen, *window) > 1;
                    }).pixels.empty())
         return fail("the window never holds still");
@@ -101,16 +101,16 @@ static bool captureMenu(Display* display, const std::string& path)
     // The pointer on Toggle Lighting, which lights it, as a person about to
     // choose it sees the menu.
     movePointer(display, area->x + area->width / 2, area->y + area->height / 4);
-    const ScreenPicture drawn = settledScreen(
-        display, [&](const ScreenPicture& screen) { return coloursIn(screen, *area) > 2; });
+    const RgbPicture drawn = settledScreen(
+        display, [&](const RgbPicture& screen) { return coloursIn(screen, *area) > 2; });
     return !drawn.pixels.empty() ? save(path, drawn) : fail("the menu is never drawn");
 }
 
 // The one "Error" box, drawn, in a screen other than unlike: a box just
 // mapped shows its plain background until SDL has drawn its text.
-static ScreenPicture errorBox(Display* display, const ScreenPicture& unlike, Window& box)
+static RgbPicture errorBox(Display* display, const RgbPicture& unlike, Window& box)
 {
-    return settledScreen(display, [&](const ScreenPicture& screen) {
+    return settledScreen(display, [&](const RgbPicture& screen) {
         const std::vector<Window> boxes = mappedTopLevelWindows(display, "Error");
         if (boxes.empty() || screen == unlike)
             return false;
@@ -133,13 +133,13 @@ static bool captureErrorBoxes(Display* display, const std::string& firstPath,
                               const std::string& secondPath, Child& program)
 {
     Window box = 0;
-    const ScreenPicture first = errorBox(display, ScreenPicture(), box);
+    const RgbPicture first = errorBox(display, RgbPicture(), box);
     if (first.pixels.empty())
         return fail("no error box");
     if (!save(firstPath, first))
         return false;
     pressOk(display, box);
-    const ScreenPicture second = errorBox(display, first, box);
+    const RgbPicture second = errorBox(display, first, box);
     if (second.pixels.empty())
         return fail("no second error box");
     if (!save(secondPath, second))

@@ -63,7 +63,7 @@ const Desktop& desktop()
     return *chosen;
 }
 
-ScreenPicture boxShot(Display* display, Window box)
+RgbPicture boxShot(Display* display, Window box)
 {
     return desktop().boxShot(display, box);
 }

@@ -157,11 +157,11 @@ static bool afterTheLastWineServer()
 // the system menu's box and the buttons, so that it has the keyboard.
 static bool activated(Display* display, Window window, Timeout timeout)
 {
-    const ScreenPicture desktop = screenshot(display, desktopWindow(display));
+    const RgbPicture desktop = screenshot(display, desktopWindow(display));
     const Rgb background = desktop.pixels.empty() ? Rgb{} : desktop.pixels.back();
     if (!waitUntil(
             [&] {
-                const ScreenPicture image = screenshot(display, window);
+                const RgbPicture image = screenshot(display, window);
                 return std::any_of(image.pixels.begin(), image.pixels.end(),
                                    [&](const Rgb& pixel) { return !(pixel == background); });
             },
@@ -179,7 +179,7 @@ static bool activated(Display* display, Window window, Timeout timeout)
 
 // The rows of a box's caption: those under the frame that keep the colour
 // of its first row at its left edge, where no text or button lies.
-static int captionRows(const ScreenPicture& box)
+static int captionRows(const RgbPicture& box)
 {
     const auto at = [&](int y) {
         return box.pixels[static_cast<size_t>(y) * box.width + wineBoxFrame];
@@ -191,15 +191,15 @@ static int captionRows(const ScreenPicture& box)
 }
 
 // A message box's body: the box without the frame and caption Wine draws.
-static ScreenPicture boxBody(Display* display, Window box)
+static RgbPicture boxBody(Display* display, Window box)
 {
-    const ScreenPicture whole = screenshot(display, box);
+    const RgbPicture whole = screenshot(display, box);
     if (whole.width <= 2 * wineBoxFrame || whole.height <= 2 * wineBoxFrame)
         return whole;
     const int caption = captionRows(whole);
     if (whole.height <= 2 * wineBoxFrame + caption)
         return whole;
-    ScreenPicture body;
+    RgbPicture body;
     body.width = whole.width - 2 * wineBoxFrame;
     body.height = whole.height - 2 * wineBoxFrame - caption;
     for (int y = 0; y < body.height; ++y) {

@@ -30,7 +30,7 @@ struct Desktop {
     // Once a window has been mapped: waits until a person could use it, and
     // says whether that came about within timeout.
     bool (*windowReady)(Display* display, Window window, Timeout timeout);
-    ScreenPicture (*boxShot)(Display* display, Window box);
+    RgbPicture (*boxShot)(Display* display, Window box);
     void (*placeWindow)(Display* display, Window window, int x, int y, int width, int height);
     // Where a click on the title bar lands on the caption alone.
     std::optional<Geometry> (*captionSpan)(Display* display, Window window);

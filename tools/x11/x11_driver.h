@@ -120,7 +120,7 @@ std::optional<Geometry> captionSpan(Display* display, Window window);
 
 // The picture of a message box's body, without whatever frame the system
 // draws around it.
-ScreenPicture boxShot(Display* display, Window box);
+RgbPicture boxShot(Display* display, Window box);
 
 // Shows another program's window, as a person keeps one open beside the
 // program, and gives it: on an X server a plain window of the driver's own

@@ -35,23 +35,6 @@ std::optional<Geometry> windowGeometry(Display* display, Window window)
     return geometry;
 }
 
-bool operator==(const ScreenPicture& a, const ScreenPicture& b)
-{
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
-bool operator!=(const ScreenPicture& a, const ScreenPicture& b)
-{
-    return !(a == b);
-}
-
-RgbPicture rgbPicture(const ScreenPicture& picture)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(picture.pixels.data());
-    return {picture.width, picture.height,
-            std::vector<uint8_t>(bytes, bytes + picture.pixels.size() * sizeof(Rgb))};
-}
-
 // A channel's place in a TrueColor pixel.
 struct ChannelMask {
     int shift;
@@ -75,7 +58,7 @@ static uint8_t channelValue(unsigned long pixel, ChannelMask channel)
     return static_cast<uint8_t>(((pixel >> channel.shift) & channel.max) * 255 / channel.max);
 }
 
-ScreenPicture screenshot(Display* display, Window window)
+RgbPicture screenshot(Display* display, Window window)
 {
     // The server refuses to read a window that reaches past the screen's
     // edge, as freeglut's at (-1, -1) does, so the part on screen is read
@@ -99,7 +82,7 @@ ScreenPicture screenshot(Display* display, Window window)
     const ChannelMask red = channelMask(ximage->red_mask);
     const ChannelMask green = channelMask(ximage->green_mask);
     const ChannelMask blue = channelMask(ximage->blue_mask);
-    ScreenPicture image;
+    RgbPicture image;
     image.width = ximage->width;
     image.height = ximage->height;
     image.pixels.reserve(static_cast<size_t>(image.width) * image.height);

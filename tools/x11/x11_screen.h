@@ -4,8 +4,7 @@
 // (x11_driver.h) builds on it.
 #pragma once
 
-#include "tools/pictures/colours.h"
-#include "tools/pictures/png_file.h"
+#include "tools/pictures/pictures.h"
 
 #include <optional>
 #include <vector>
@@ -24,20 +23,10 @@ struct Geometry {
 };
 std::optional<Geometry> windowGeometry(Display* display, Window window);
 
-// Pixels row by row from the top-left corner; empty if it cannot be read.
-struct ScreenPicture {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-};
-bool operator==(const ScreenPicture& a, const ScreenPicture& b);
-bool operator!=(const ScreenPicture& a, const ScreenPicture& b);
-
-// The same pixels as PNG's rows, for writePng.
-RgbPicture rgbPicture(const ScreenPicture& picture);
-
 // What the window shows on screen, as a person sees it, less any part
-// beyond the screen's edges.
-ScreenPicture screenshot(Display* display, Window window);
+// beyond the screen's edges, row by row from the top-left corner; empty if
+// it cannot be read.
+RgbPicture screenshot(Display* display, Window window);
 
 // Maps a plain window of one colour, which the server paints itself: a
 // picture known in advance, for tests of programs that read the screen, or

@@ -2,6 +2,7 @@
 // run on Xvfb leaves a picture of what a person would have seen.
 //
 // Usage: x11-screenshot <out.png>
+#include "tools/pictures/png_file.h"
 #include "tools/x11/x11_screen.h"
 
 #include <X11/Xlib.h>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     }
     // Only a TrueColor screen's pixels carry their colour; Xvfb's default
     // 24-bit screen is one.
-    const ScreenPicture screen = screenshot(display, rootWindow(display));
+    const RgbPicture screen = screenshot(display, rootWindow(display));
     XCloseDisplay(display);
     if (screen.pixels.empty()) {
         std::fprintf(stderr, "%s: cannot read a TrueColor picture of the screen\n", argv[0]);
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     }
 
     std::string why;
-    if (!writePng(argv[1], rgbPicture(screen), &why)) {
+    if (!writePng(argv[1], screen, &why)) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[1], why.c_str());
         return 1;
     }
