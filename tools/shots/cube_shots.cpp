@@ -1,5 +1,5 @@
 // The cube's screenshots over time: the fixture's, and the final check of
-// the scripts that run the program for long (tests/e2e/turns_and_ends.cpp).
+// the scripts that run the program for long (tools/soak/turns_and_ends.cpp).
 #include "tools/shots/cube_shots.h"
 
 #include "tools/shots/picture.h"
