@@ -9,16 +9,11 @@
 #include <cstdlib>
 #include <vector>
 
-// Workaround for Mesa 22.3.6: its OpenGL ES 1.1 context does not clamp the
-// lit colour to [0, 1] before GL_MODULATE multiplies it by the texture, as
-// fixed-function GL does. Measured on llvmpipe and softpipe alike: a grey
-// texel of 128 lit to 1.6 (the scene's ambient 0.8 x 0.8, the global 0.2 x
-// 0.8 and the diffuse 1 x 0.8, square on) comes out 205 instead of 128.
-// OpenGL ES 1.1 has no call that asks for the clamp. The program itself
-// draws through Mesa's desktop GL, which clamps, so the frames are drawn
-// through a desktop compatibility context: the scene's ES 1.x calls work in
-// it unchanged, glvnd sending them to whichever context is current, and the
-// frames match the program's window.
+// Workaround for Mesa 22.3.6, whose OpenGL ES 1.1 does not clamp the lit
+// colour before the texture multiplies it, as fixed-function GL does: the
+// frames are drawn through a desktop compatibility context, as the program
+// draws, so that they match its window
+// (docs/platforms.md#mesas-opengl-es-11-and-the-lit-colour).
 static const HeadlessApi frameApi = HeadlessApi::desktopCompatibility;
 
 // One scene a run: made by startScene, ended by endScene.

@@ -108,7 +108,7 @@ static std::optional<std::pair<int, int>> pointOnWindow(int margin)
 }
 
 // freeglut opens no menu for a press on the window's first column or row
-// (measured: at x or y 0 of the window, nothing; at 1, the menu).
+// (docs/reliability.md#a-persons-hands).
 static const int menuMargin = 1;
 
 static bool canOpenMenu()

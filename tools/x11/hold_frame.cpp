@@ -7,9 +7,8 @@
 // while the program runs on. Other drawables swap as before, among them the
 // menu's, which freeglut also draws with GL.
 //
-// Measured on Xvfb: the first frame comes before the first idle pass and
-// each pass brings one frame more, so frame N shows the cube after N - 1
-// passes. A part of the window uncovered after the hold stays blank, since
+// On Xvfb the first frame comes before the first idle pass and each pass
+// brings one frame more, so frame N shows the cube after N - 1 passes. A part of the window uncovered after the hold stays blank, since
 // its redraw is skipped too; the pictures are taken before that.
 #include <GL/glx.h>
 #include <cstdlib>
