@@ -8,9 +8,11 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 // The desktop entry's StartupWMClass, which docks match windows by.
@@ -100,15 +102,23 @@ static int channelDifference(uint32_t a, uint32_t b)
 // Window managers that read the icon from the window, openbox among them,
 // draw their own without it. The pixels the program carries were drawn by
 // this builder; another release's GL may round an edge pixel otherwise.
+// openbox puts its own 48-pixel icon on the window until the program's
+// replaces it (docs/platforms.md#openbox-as-the-tests-window-manager-starts),
+// so the test waits for the program's sizes, and then compares them.
 TEST_F(LinuxWindow, IconIsTheProgramsOwnAtTheSizesWindowManagersDraw)
 {
     ASSERT_NO_FATAL_FAILURE(startWindowManager());
     ASSERT_NO_FATAL_FAILURE(startProgram());
+    const int sizes[] = {16, 32, 48, 64};
     std::map<int, IconImage> images;
-    ASSERT_TRUE(waitUntil([&] { return !(images = iconImages(windowIcon(display, window))).empty(); },
-                          windowTimeout))
-        << "the window has no _NET_WM_ICON, or one that does not parse";
-    for (const int size : {16, 32, 48, 64}) {
+    const auto hasEverySize = [&] {
+        images = iconImages(windowIcon(display, window));
+        return std::all_of(std::begin(sizes), std::end(sizes),
+                           [&](int size) { return images.count(size) == 1; });
+    };
+    EXPECT_TRUE(waitUntil(hasEverySize, windowTimeout))
+        << "the window's _NET_WM_ICON lacks a size, or does not parse";
+    for (const int size : sizes) {
         SCOPED_TRACE("size " + std::to_string(size));
         ASSERT_EQ(images.count(size), 1u) << "no icon of that size";
         const IconImage& shown = images[size];
