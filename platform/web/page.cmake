@@ -1,7 +1,7 @@
 # webPage(target folder): a program as a page, in folder, which any static
 # web server can serve: index.html with its script and style, the program's
 # .js and .wasm, and vemi.bmp beside them, which the page fetches at
-# start-up.
+# start-up; and beside each file its gzip copy.
 function(webPage target folder)
   set(web ${PROJECT_SOURCE_DIR}/platform/web)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX .js)
@@ -30,4 +30,9 @@ function(webPage target folder)
   add_custom_target(${target}-page ALL DEPENDS ${copies})
   add_dependencies(${target}-page vemi-bitmap)
   add_dependencies(${target} ${target}-page)
+
+  # Every build, once the folder is complete: a gzip copy beside each file.
+  add_custom_target(${target}-gzip ALL
+                    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -P ${web}/gzip_copies.cmake)
+  add_dependencies(${target}-gzip ${target})
 endfunction()
