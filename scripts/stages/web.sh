@@ -38,6 +38,10 @@ webStage() (
 
     (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
+    # scripts/web's server on the page just built: its gzip copies, its 304s
+    # and its --host.
+    /usr/bin/python3 tests/web/server_test.py "$buildDir/page" || fail "scripts/web's server"
+
     rm -rf "$buildDir/page-tests" && mkdir -p "$buildDir/page-tests"
     # Debian's own Python, which has Debian's Selenium and Pillow, whatever
     # python3 comes first on PATH.
