@@ -1,19 +1,37 @@
 # The page's benchmarks in Chromium (headless, SwiftShader's WebGL, as the
-# web stage runs it): the time from the navigation to the first frame drawn,
-# and a frame's cost, each for the program's page and for the floor page,
-# built the same way, that only clears and swaps; and the download's size.
-# Loads and runs alternate between the two pages, so that whatever else
-# loads the machine falls on both alike. Prints a Markdown table.
+# web stage runs it). Beside the program's page, two floors: the
+# clear-and-swap page, built as the program's is, for the time from the
+# navigation to the first frame; and the minimal loop, the same lit,
+# textured strips in plain WebGL, for a frame's cost, whose picture must be
+# the program's. Loads and runs alternate between the pages, so that
+# whatever else loads the machine falls on all alike. Then the first frame
+# over a throttled link, with nothing cached, from two servers: Python's
+# plain http.server and scripts/web's. Last, the download's size. Prints
+# Markdown tables; with --into FILE, also puts them between FILE's markers.
 #
-# Usage: web_bench.py PAGE_FOLDER FLOOR_FOLDER WORK_FOLDER [REPETITIONS]
-import gzip
+# Usage: web_bench.py PAGE CLEAR_AND_SWAP MINIMAL_LOOP WORK REPETITIONS [--into FILE]
+import datetime
 import os
+import socket
 import statistics
+import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from browser import HOLD_FRAMES, Browser, PageServer  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+from browser import HOLD_FRAMES, Browser, PageServer, difference  # noqa: E402
+
+SERVE_PAGE = os.path.join(HERE, "..", "tools", "web", "serve_page.py")
+START_MARK = "<!-- tables written by scripts/web-bench -->"
+END_MARK = "<!-- end of tables -->"
+
+# Waits until everything drawn so far is drawn, on either page's context
+# (the runtime's and the minimal loop's are both the canvas's "webgl" one):
+# reading a pixel back waits for the GPU, where Chromium's finish() only
+# flushes.
+DRAWN = ("((gl) => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)))"
+         "(document.getElementById('canvas').getContext('webgl'))")
 
 # The end of the loop's first pass, its drawing finished: the page's rAF
 # wrapped so that the first callback's end is noted.
@@ -24,14 +42,25 @@ FIRST_FRAME = """
   window.requestAnimationFrame = (callback) => request((time) => {
     callback(time);
     if (window.firstFrameAt === null) {
-      Module.ctx.finish();
+      %s;
       window.firstFrameAt = performance.now();
     }
   });
 })();
-"""
+""" % DRAWN
 
 FRAMES_PER_RUN = 200
+# The minimal loop's pose, 30 degrees about x and 45 about y, is the
+# program's after this many idle passes.
+POSE_PASSES = 15
+# As the page tests hold the program's frames to the frame renderer's.
+MEAN_TOLERANCE = 0.5
+FAR_PIXELS_TOLERANCE = 0.01
+
+# A slow mobile link: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips.
+THROTTLED = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+             "uploadThroughput": 750e3 / 8}
+THROTTLED_TEXT = "1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips"
 
 
 def first_frame(browser, address):
@@ -39,21 +68,80 @@ def first_frame(browser, address):
     # unloading of the page before.
     browser.open("about:blank")
     browser.open(address, [FIRST_FRAME])
-    return browser.wait_for(lambda: browser.script("return window.firstFrameAt"))
+    return browser.wait_for(lambda: browser.script("return window.firstFrameAt"), timeout=60)
 
 
 def frame_cost(browser, address):
     browser.open(address, [HOLD_FRAMES])
     browser.wait_for_loop()
-    browser.script("window.heldFrames.step(20); Module.ctx.finish();")
+    browser.script("window.heldFrames.step(20); %s;" % DRAWN)
     return browser.script(
         "const start = performance.now();"
-        "window.heldFrames.step(arguments[0]); Module.ctx.finish();"
-        "return (performance.now() - start) / arguments[0];", FRAMES_PER_RUN)
+        "window.heldFrames.step(arguments[0]); %s;"
+        "return (performance.now() - start) / arguments[0];" % DRAWN, FRAMES_PER_RUN)
+
+
+def check_same_picture(browser, program, minimal):
+    """Stops the benchmark unless the minimal loop draws the program's
+    frame at its pose: else the floor would not be the same work."""
+    frames = []
+    for address in (program, minimal):
+        browser.open(address, [HOLD_FRAMES])
+        browser.wait_for_loop()
+        frames.append(browser.frame(POSE_PASSES))
+    mean, far = difference(frames[1], frames[0])
+    if mean >= MEAN_TOLERANCE or far >= FAR_PIXELS_TOLERANCE:
+        sys.exit("the minimal loop's picture is not the program's: mean difference %.3f, "
+                 "%.2f %% of pixels more than 8 apart" % (mean, 100 * far))
+    return mean, far
+
+
+class Served:
+    """A server of a folder, started as a process: Python's http.server
+    (HTTP/1.0, no compression, as any folder can be served) or scripts/web's."""
+
+    def __init__(self, folder, kind):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        command = {"plain": [sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
+                             "--directory", folder, str(port)],
+                   "scripts/web": [sys.executable, SERVE_PAGE, folder, str(port)]}[kind]
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        self.process.stdout.readline()
+        self.address = "http://127.0.0.1:%d/index.html" % port
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+        self.process.stdout.close()
+
+
+def throttled_first_frame(browser, address):
+    """The first frame of a first visit, nothing cached, over the slow link,
+    and the bytes that came over it."""
+    driver = browser.driver
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", THROTTLED)
+    try:
+        time = first_frame(browser, address)
+        received = browser.script(
+            "return performance.getEntriesByType('resource').concat("
+            "performance.getEntriesByType('navigation'))"
+            ".reduce((sum, entry) => sum + entry.transferSize, 0)")
+    finally:
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                               {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                "uploadThroughput": -1})
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+    return time, received
 
 
 def quartiles(values):
-    q = statistics.quantiles(values, n=4)
+    q = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
     return statistics.median(values), q[0], q[2]
 
 
@@ -63,47 +151,96 @@ def shown(values, unit):
 
 
 def size(folder, name):
-    with open(os.path.join(folder, name), "rb") as file:
-        data = file.read()
-    return len(data), len(gzip.compress(data, 9))
+    """A file's bytes, and its gzip copy's as the build wrote it."""
+    path = os.path.join(folder, name)
+    return os.path.getsize(path), os.path.getsize(path + ".gz")
 
 
 def main():
-    page, floor, work = sys.argv[1:4]
-    repetitions = int(sys.argv[4]) if len(sys.argv) > 4 else 15
+    arguments = sys.argv[1:]
+    into = None
+    if len(arguments) == 7 and arguments[5] == "--into":
+        into = arguments[6]
+        arguments = arguments[:5]
+    page, clear_and_swap, minimal, work, repetitions = arguments
+    repetitions = int(repetitions)
     server = PageServer(page, os.path.join(work, "sites"))
-    sites = {"program": server.site("program"), "floor": server.site("floor", page_folder=floor)}
+    sites = {"program": server.site("program"),
+             "clear": server.site("clear-and-swap", page_folder=clear_and_swap),
+             "minimal": server.site("minimal-loop", page_folder=minimal)}
     browser = Browser(tempfile.mkdtemp(dir=work, prefix="chromium-"))
     times = {name: {"first": [], "frame": []} for name in sites}
+    throttled = {"plain": [], "scripts/web": []}
+    received = {}
     try:
+        picture = check_same_picture(browser, sites["program"], sites["minimal"])
         for _ in range(repetitions):
             for name, address in sites.items():
                 times[name]["first"].append(first_frame(browser, address))
                 times[name]["frame"].append(frame_cost(browser, address))
+        # Each a few seconds over the slow link: a third of the repetitions.
+        for _ in range(max(3, repetitions // 3)):
+            for kind in throttled:
+                served = Served(page, kind)
+                try:
+                    time, received[kind] = throttled_first_frame(browser, served.address)
+                finally:
+                    served.stop()
+                throttled[kind].append(time)
     finally:
         browser.quit()
         server.stop()
 
-    print("| page | first frame | a frame | first frame ÷ floor's | a frame ÷ floor's |")
-    print("|---|---:|---:|---:|---:|")
-    for name, label in (("floor", "floor: clear and swap"), ("program", "texture-mapping")):
+    def ratio(name, measure, floor):
+        return statistics.median(times[name][measure]) / statistics.median(times[floor][measure])
+
+    lines = ["Measured by `%s` on %s: %d cores, %s." % (
+        " ".join(["scripts/web-bench", "--repetitions", str(repetitions)]
+                 + (["--update-doc"] if into else [])),
+        datetime.date.today().isoformat(), os.cpu_count(), browser_version()), "",
+        "| page | first frame | first frame ÷ clear and swap's | a frame | a frame ÷ minimal loop's |",
+        "|---|---:|---:|---:|---:|"]
+    for name, label in (("clear", "floor: clear and swap, through the emulation"),
+                        ("minimal", "floor: the minimal loop, plain WebGL"),
+                        ("program", "texture-mapping")):
         row = times[name]
-        first = statistics.median(row["first"]) / statistics.median(times["floor"]["first"])
-        frame = statistics.median(row["frame"]) / statistics.median(times["floor"]["frame"])
-        print("| %s | %s | %s | %.2f | %.2f |" % (label, shown(row["first"], "ms"),
-                                                  shown([1000 * t for t in row["frame"]], "µs"),
-                                                  first, frame))
-    print()
-    print("| file | bytes | gzipped |")
-    print("|---|---:|---:|")
+        lines.append("| %s | %s | %.2f | %s | %.2f |" % (
+            label, shown(row["first"], "ms"), ratio(name, "first", "clear"),
+            shown([1000 * t for t in row["frame"]], "µs"), ratio(name, "frame", "minimal")))
+    lines += ["", "The minimal loop's picture against the program's at its pose: a mean "
+              "difference of %.3f per channel, %.2f %% of pixels more than 8 apart." % (
+                  picture[0], 100 * picture[1]), "",
+              "First visit, nothing cached, over %s:" % THROTTLED_TEXT, "",
+              "| server | first frame | bytes received |", "|---|---:|---:|"]
+    for kind, label in (("plain", "`python3 -m http.server`: HTTP/1.0, uncompressed"),
+                        ("scripts/web", "`scripts/web`: HTTP/1.1, gzip copies")):
+        lines.append("| %s | %s | %d |" % (label, shown(throttled[kind], "ms"), received[kind]))
+    lines += ["", "| file | bytes | its gzip copy |", "|---|---:|---:|"]
     total = [0, 0]
-    for name in ("texture-mapping.js", "texture-mapping.wasm", "index.html", "page.js",
-                 "page.css", "vemi.bmp"):
+    for name in sorted(os.listdir(page)):
+        if name.endswith(".gz"):
+            continue
         raw, packed = size(page, name)
         total[0] += raw
         total[1] += packed
-        print("| `%s` | %d | %d |" % (name, raw, packed))
-    print("| all | %d | %d |" % tuple(total))
+        lines.append("| `%s` | %d | %d |" % (name, raw, packed))
+    lines.append("| all | %d | %d |" % tuple(total))
+    table = "\n".join(lines)
+    print(table)
+    if into:
+        with open(into) as file:
+            text = file.read()
+        start, end = text.index(START_MARK) + len(START_MARK), text.index(END_MARK)
+        with open(into, "w") as file:
+            file.write(text[:start] + "\n" + table + "\n" + text[end:])
+
+
+def browser_version():
+    try:
+        return subprocess.run(["chromium", "--version"], capture_output=True, text=True,
+                              timeout=30).stdout.strip() or "Chromium"
+    except OSError:
+        return "Chromium"
 
 
 if __name__ == "__main__":
