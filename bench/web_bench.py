@@ -145,9 +145,13 @@ def quartiles(values):
     return statistics.median(values), q[0], q[2]
 
 
+def figure(value):
+    return "%.0f" % value if value >= 100 else "%.3g" % value
+
+
 def shown(values, unit):
     median, low, high = quartiles(values)
-    return "%.3g %s (%.3g–%.3g)" % (median, unit, low, high)
+    return "%s %s (%s–%s)" % (figure(median), unit, figure(low), figure(high))
 
 
 def size(folder, name):
@@ -172,6 +176,7 @@ def main():
     times = {name: {"first": [], "frame": []} for name in sites}
     throttled = {"plain": [], "scripts/web": []}
     received = {}
+    load = os.getloadavg()[0]
     try:
         picture = check_same_picture(browser, sites["program"], sites["minimal"])
         for _ in range(repetitions):
@@ -194,10 +199,10 @@ def main():
     def ratio(name, measure, floor):
         return statistics.median(times[name][measure]) / statistics.median(times[floor][measure])
 
-    lines = ["Measured by `%s` on %s: %d cores, %s." % (
+    lines = ["Measured by `%s` on %s: %d cores, load average %.1f as the loads began, %s." % (
         " ".join(["scripts/web-bench", "--repetitions", str(repetitions)]
                  + (["--update-doc"] if into else [])),
-        datetime.date.today().isoformat(), os.cpu_count(), browser_version()), "",
+        datetime.date.today().isoformat(), os.cpu_count(), load, browser_version()), "",
         "| page | first frame | first frame ÷ clear and swap's | a frame | a frame ÷ minimal loop's |",
         "|---|---:|---:|---:|---:|"]
     for name, label in (("clear", "floor: clear and swap, through the emulation"),
