@@ -4,12 +4,15 @@
 # navigation to the first frame; and the minimal loop, the same lit,
 # textured strips in plain WebGL, for a frame's cost, whose picture must be
 # the program's. Loads and runs alternate between the pages, so that
-# whatever else loads the machine falls on all alike. Then the first frame
-# over a throttled link, with nothing cached, from two servers: Python's
-# plain http.server and scripts/web's. Last, the download's size. Prints
-# Markdown tables; with --into FILE, also puts them between FILE's markers.
+# whatever else loads the machine falls on all alike. Chromium's sampling
+# profiler says where the program's calls spend a frame. Then the first
+# frame over a throttled link, with nothing cached, from two servers:
+# Python's plain http.server and scripts/web's. Last, the download's size.
+# Prints Markdown tables; with --into FILE, also puts them between FILE's
+# markers.
 #
 # Usage: web_bench.py PAGE CLEAR_AND_SWAP MINIMAL_LOOP WORK REPETITIONS [--into FILE]
+import collections
 import datetime
 import os
 import socket
@@ -75,10 +78,38 @@ def frame_cost(browser, address):
     browser.open(address, [HOLD_FRAMES])
     browser.wait_for_loop()
     browser.script("window.heldFrames.step(20); %s;" % DRAWN)
+    # The calls' own time on the page's thread, then the time until the
+    # frames are drawn; each the mean a frame, in ms.
     return browser.script(
         "const start = performance.now();"
-        "window.heldFrames.step(arguments[0]); %s;"
-        "return (performance.now() - start) / arguments[0];" % DRAWN, FRAMES_PER_RUN)
+        "window.heldFrames.step(arguments[0]);"
+        "const called = performance.now(); %s;"
+        "return [(called - start) / arguments[0],"
+        "        (performance.now() - start) / arguments[0]];" % DRAWN, FRAMES_PER_RUN)
+
+
+def calls_profile(browser, address, frames=3000, shown=5):
+    """Where the page's own calls spend a frame: Chromium's sampling
+    profiler over held frames, the functions with the most samples, each
+    with its share of them."""
+    browser.open(address, [HOLD_FRAMES])
+    browser.wait_for_loop()
+    browser.script("window.heldFrames.step(50)")
+    driver = browser.driver
+    driver.execute_cdp_cmd("Profiler.enable", {})
+    driver.execute_cdp_cmd("Profiler.setSamplingInterval", {"interval": 50})
+    driver.execute_cdp_cmd("Profiler.start", {})
+    browser.script("window.heldFrames.step(arguments[0])", frames)
+    profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"]
+    driver.execute_cdp_cmd("Profiler.disable", {})
+    samples = collections.Counter()
+    for node in profile["nodes"]:
+        name = node["callFrame"]["functionName"] or "(anonymous)"
+        # The thread waiting, between the script's tasks, is no call's.
+        if name != "(idle)":
+            samples[name] += node.get("hitCount", 0)
+    total = sum(samples.values())
+    return [(name, count / total) for name, count in samples.most_common(shown)]
 
 
 def check_same_picture(browser, program, minimal):
@@ -173,16 +204,19 @@ def main():
              "clear": server.site("clear-and-swap", page_folder=clear_and_swap),
              "minimal": server.site("minimal-loop", page_folder=minimal)}
     browser = Browser(tempfile.mkdtemp(dir=work, prefix="chromium-"))
-    times = {name: {"first": [], "frame": []} for name in sites}
+    times = {name: {"first": [], "calls": [], "frame": []} for name in sites}
     throttled = {"plain": [], "scripts/web": []}
     received = {}
     load = os.getloadavg()[0]
     try:
         picture = check_same_picture(browser, sites["program"], sites["minimal"])
+        profile = calls_profile(browser, sites["program"])
         for _ in range(repetitions):
             for name, address in sites.items():
                 times[name]["first"].append(first_frame(browser, address))
-                times[name]["frame"].append(frame_cost(browser, address))
+                calls, frame = frame_cost(browser, address)
+                times[name]["calls"].append(calls)
+                times[name]["frame"].append(frame)
         # Each a few seconds over the slow link: a third of the repetitions.
         for _ in range(max(3, repetitions // 3)):
             for kind in throttled:
@@ -197,24 +231,34 @@ def main():
         server.stop()
 
     def ratio(name, measure, floor):
-        return statistics.median(times[name][measure]) / statistics.median(times[floor][measure])
+        """The ratio of each repetition's run to the floor's beside it, as
+        the median of them with its quartiles: the runs alternate, so a
+        pair shares whatever else loaded the machine then."""
+        ratios = [a / b for a, b in zip(times[name][measure], times[floor][measure])]
+        median, low, high = quartiles(ratios)
+        return "%.2f (%.2f–%.2f)" % (median, low, high)
 
     lines = ["Measured by `%s` on %s: %d cores, load average %.1f as the loads began, %s." % (
         " ".join(["scripts/web-bench", "--repetitions", str(repetitions)]
                  + (["--update-doc"] if into else [])),
         datetime.date.today().isoformat(), os.cpu_count(), load, browser_version()), "",
-        "| page | first frame | first frame ÷ clear and swap's | a frame | a frame ÷ minimal loop's |",
-        "|---|---:|---:|---:|---:|"]
+        "| page | first frame | first frame ÷ clear and swap's | a frame's calls "
+        "| a frame, drawn | a frame ÷ minimal loop's |",
+        "|---|---:|---:|---:|---:|---:|"]
     for name, label in (("clear", "floor: clear and swap, through the emulation"),
                         ("minimal", "floor: the minimal loop, plain WebGL"),
                         ("program", "texture-mapping")):
         row = times[name]
-        lines.append("| %s | %s | %.2f | %s | %.2f |" % (
+        lines.append("| %s | %s | %s | %s | %s | %s |" % (
             label, shown(row["first"], "ms"), ratio(name, "first", "clear"),
+            shown([1000 * t for t in row["calls"]], "µs"),
             shown([1000 * t for t in row["frame"]], "µs"), ratio(name, "frame", "minimal")))
     lines += ["", "The minimal loop's picture against the program's at its pose: a mean "
               "difference of %.3f per channel, %.2f %% of pixels more than 8 apart." % (
                   picture[0], 100 * picture[1]), "",
+              "The program's calls, sampled by Chromium's profiler over 3000 frames: "
+              + ", ".join("`%s` %.0f %%" % (name, 100 * share) for name, share in profile)
+              + ".", "",
               "First visit, nothing cached, over %s:" % THROTTLED_TEXT, "",
               "| server | first frame | bytes received |", "|---|---:|---:|"]
     for kind, label in (("plain", "`python3 -m http.server`: HTTP/1.0, uncompressed"),
