@@ -15,17 +15,16 @@
 import collections
 import datetime
 import os
-import socket
+import re
 import statistics
 import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
-from browser import HOLD_FRAMES, Browser, PageServer, difference  # noqa: E402
+from web_browser import HOLD_FRAMES, Browser, difference
 
-SERVE_PAGE = os.path.join(HERE, "..", "tools", "web", "serve_page.py")
+SERVE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "web",
+                          "serve_page.py")
 START_MARK = "<!-- tables written by scripts/web-bench -->"
 END_MARK = "<!-- end of tables -->"
 
@@ -95,13 +94,12 @@ def calls_profile(browser, address, frames=3000, shown=5):
     browser.open(address, [HOLD_FRAMES])
     browser.wait_for_loop()
     browser.script("window.heldFrames.step(50)")
-    driver = browser.driver
-    driver.execute_cdp_cmd("Profiler.enable", {})
-    driver.execute_cdp_cmd("Profiler.setSamplingInterval", {"interval": 50})
-    driver.execute_cdp_cmd("Profiler.start", {})
+    browser.cdp("Profiler.enable")
+    browser.cdp("Profiler.setSamplingInterval", {"interval": 50})
+    browser.cdp("Profiler.start")
     browser.script("window.heldFrames.step(arguments[0])", frames)
-    profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"]
-    driver.execute_cdp_cmd("Profiler.disable", {})
+    profile = browser.cdp("Profiler.stop")["profile"]
+    browser.cdp("Profiler.disable")
     samples = collections.Counter()
     for node in profile["nodes"]:
         name = node["callFrame"]["functionName"] or "(anonymous)"
@@ -132,16 +130,14 @@ class Served:
     (HTTP/1.0, no compression, as any folder can be served) or scripts/web's."""
 
     def __init__(self, folder, kind):
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
         command = {"plain": [sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                             "--directory", folder, str(port)],
-                   "scripts/web": [sys.executable, SERVE_PAGE, folder, str(port)]}[kind]
+                             "--directory", folder, "0"],
+                   "scripts/web": [sys.executable, SERVE_PAGE, folder, "0"]}[kind]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True)
-        self.process.stdout.readline()
-        self.address = "http://127.0.0.1:%d/index.html" % port
+        # Each names its address, the port the system chose, in its first line.
+        self.address = re.search(r"http://[^ )]+/", self.process.stdout.readline()).group(0) \
+            + "index.html"
 
     def stop(self):
         self.process.terminate()
@@ -152,11 +148,10 @@ class Served:
 def throttled_first_frame(browser, address):
     """The first frame of a first visit, nothing cached, over the slow link,
     and the bytes that came over it."""
-    driver = browser.driver
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
-    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-    driver.execute_cdp_cmd("Network.emulateNetworkConditions", THROTTLED)
+    browser.cdp("Network.enable")
+    browser.cdp("Network.clearBrowserCache")
+    browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+    browser.cdp("Network.emulateNetworkConditions", THROTTLED)
     try:
         time = first_frame(browser, address)
         received = browser.script(
@@ -164,10 +159,10 @@ def throttled_first_frame(browser, address):
             "performance.getEntriesByType('navigation'))"
             ".reduce((sum, entry) => sum + entry.transferSize, 0)")
     finally:
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions",
-                               {"offline": False, "latency": 0, "downloadThroughput": -1,
-                                "uploadThroughput": -1})
-        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+        browser.cdp("Network.emulateNetworkConditions",
+                    {"offline": False, "latency": 0, "downloadThroughput": -1,
+                     "uploadThroughput": -1})
+        browser.cdp("Network.setCacheDisabled", {"cacheDisabled": False})
     return time, received
 
 
@@ -199,10 +194,10 @@ def main():
         arguments = arguments[:5]
     page, clear_and_swap, minimal, work, repetitions = arguments
     repetitions = int(repetitions)
-    server = PageServer(page, os.path.join(work, "sites"))
-    sites = {"program": server.site("program"),
-             "clear": server.site("clear-and-swap", page_folder=clear_and_swap),
-             "minimal": server.site("minimal-loop", page_folder=minimal)}
+    # Each page from scripts/web's server, as a person would open it.
+    servers = {name: Served(folder, "scripts/web") for name, folder in
+               (("program", page), ("clear", clear_and_swap), ("minimal", minimal))}
+    sites = {name: served.address for name, served in servers.items()}
     browser = Browser(tempfile.mkdtemp(dir=work, prefix="chromium-"))
     times = {name: {"first": [], "calls": [], "frame": []} for name in sites}
     throttled = {"plain": [], "scripts/web": []}
@@ -228,7 +223,8 @@ def main():
                 throttled[kind].append(time)
     finally:
         browser.quit()
-        server.stop()
+        for served in servers.values():
+            served.stop()
 
     def ratio(name, measure, floor):
         """The ratio of each repetition's run to the floor's beside it, as
