@@ -1,7 +1,7 @@
 # webPage(target folder): a program as a page, in folder, which any static
 # web server can serve: index.html with its script and style, the program's
 # .js and .wasm, and vemi.bmp beside them, which the page fetches at
-# start-up; and beside each file its gzip copy.
+# start-up.
 function(webPage target folder)
   set(web ${PROJECT_SOURCE_DIR}/platform/web)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX .js)
@@ -31,7 +31,8 @@ function(webPage target folder)
   add_dependencies(${target}-page vemi-bitmap)
   add_dependencies(${target} ${target}-page)
 
-  # Every build, once the folder is complete: a gzip copy beside each file.
+  # Every build, once the folder is complete: a gzip copy beside each of
+  # its files, for servers that send such a copy as it is.
   add_custom_target(${target}-gzip ALL
                     COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -P ${web}/gzip_copies.cmake)
   add_dependencies(${target}-gzip ${target})
