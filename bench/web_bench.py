@@ -181,9 +181,11 @@ def shown(values, unit):
 
 
 def size(folder, name):
-    """A file's bytes, and its gzip copy's as the build wrote it."""
+    """A file's bytes, and those scripts/web sends for it: its gzip copy's,
+    where the build kept one."""
     path = os.path.join(folder, name)
-    return os.path.getsize(path), os.path.getsize(path + ".gz")
+    raw = os.path.getsize(path)
+    return raw, os.path.getsize(path + ".gz") if os.path.exists(path + ".gz") else raw
 
 
 def main():
@@ -260,7 +262,7 @@ def main():
     for kind, label in (("plain", "`python3 -m http.server`: HTTP/1.0, uncompressed"),
                         ("scripts/web", "`scripts/web`: HTTP/1.1, gzip copies")):
         lines.append("| %s | %s | %d |" % (label, shown(throttled[kind], "ms"), received[kind]))
-    lines += ["", "| file | bytes | its gzip copy |", "|---|---:|---:|"]
+    lines += ["", "| file | bytes | sent by `scripts/web` |", "|---|---:|---:|"]
     total = [0, 0]
     for name in sorted(os.listdir(page)):
         if name.endswith(".gz"):

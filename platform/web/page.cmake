@@ -31,8 +31,8 @@ function(webPage target folder)
   add_dependencies(${target}-page vemi-bitmap)
   add_dependencies(${target} ${target}-page)
 
-  # Every build, once the folder is complete: a gzip copy beside each of
-  # its files, for servers that send such a copy as it is.
+  # Every build, once the folder is complete: gzip copies beside its
+  # files, for servers that send such a copy as it is.
   add_custom_target(${target}-gzip ALL
                     COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -P ${web}/gzip_copies.cmake)
   add_dependencies(${target}-gzip ${target})
