@@ -36,11 +36,11 @@ webStage() (
     echo "web stage: the page built with no network, by Debian's emscripten" \
         "$(dpkg-query -W -f='${Version}' emscripten)"
 
-    (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
-
     # scripts/web's server on the page just built: its gzip copies, its 304s
     # and its --host.
     /usr/bin/python3 tests/web/server_test.py "$buildDir/page" || fail "scripts/web's server"
+
+    (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
     rm -rf "$buildDir/page-tests" && mkdir -p "$buildDir/page-tests"
     # Debian's own Python, which has Debian's Selenium and Pillow, whatever
