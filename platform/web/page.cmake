@@ -30,4 +30,10 @@ function(webPage target folder)
   add_custom_target(${target}-page ALL DEPENDS ${copies})
   add_dependencies(${target}-page vemi-bitmap)
   add_dependencies(${target} ${target}-page)
+
+  # Every build, once the folder is complete: gzip copies beside its
+  # files, for servers that send such a copy as it is.
+  add_custom_target(${target}-gzip ALL
+                    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -P ${web}/gzip_copies.cmake)
+  add_dependencies(${target}-gzip ${target})
 endfunction()

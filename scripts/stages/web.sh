@@ -36,6 +36,10 @@ webStage() (
     echo "web stage: the page built with no network, by Debian's emscripten" \
         "$(dpkg-query -W -f='${Version}' emscripten)"
 
+    # scripts/web's server on the page just built: its gzip copies, its 304s
+    # and its --host.
+    /usr/bin/python3 tests/web/server_test.py "$buildDir/page" || fail "scripts/web's server"
+
     (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
     rm -rf "$buildDir/page-tests" && mkdir -p "$buildDir/page-tests"

@@ -1,6 +1,7 @@
-// The web benchmarks' floor: a page built as the program's is, whose frames
-// only clear and swap, in a window of the program's size. What the program's
-// page takes beyond it is the program's own.
+// The web benchmarks' floor for the start-up: a page built as the
+// program's is, whose frames only clear and swap, in a window of the
+// program's size. What the program's page takes to start beyond it is the
+// program's own.
 #include "platform/gles.h"
 
 static void clearedFrame()
