@@ -144,6 +144,8 @@ class PageServer {
   // Closes the port and every connection: the page's server is gone, as a
   // network that fails.
   stop() {
+    if (!this.server.listening)
+      return Promise.resolve();
     this.server.closeAllConnections();
     return new Promise((resolve) => this.server.close(resolve));
   }

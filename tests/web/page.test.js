@@ -409,36 +409,39 @@ for (const kind of BROWSERS) {
         }
       });
 
-      // A server of its own, whose end is the network's failure.
-      async function keptByServiceWorker(site) {
+      // A page from a server of its own, whose end is the network's
+      // failure, once its service worker is active; the server is stopped
+      // whatever the test finds.
+      async function keptByServiceWorker(site, test) {
         const own = new PageServer(PAGE_FOLDER, path.join(WORK, kind, 'offline'));
         await own.start();
-        const address = own.site(site);
-        await browser.open(address, {before: [HOLD_FRAMES]});
-        await browser.waitFor(async () => {
-          const registration = await navigator.serviceWorker.getRegistration();
-          return !!(registration && registration.active);
-        });
-        return {own, address};
+        try {
+          await browser.open(own.site(site), {before: [HOLD_FRAMES]});
+          await browser.waitFor(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return !!(registration && registration.active);
+          });
+          await test(own);
+        } finally {
+          await own.stop();
+        }
       }
 
-      it('reloads offline, turning the cube', async () => {
-        const {own} = await keptByServiceWorker('offline');
+      it('reloads offline, turning the cube', () => keptByServiceWorker('offline', async (own) => {
         await own.stop();
         await browser.reload();
         await browser.waitForLoop();
         await expectFrame(15, 'lit');
-      });
+      }));
 
-      it('reads a bitmap replaced beside the page, though it has kept the old one', async () => {
-        const {own} = await keptByServiceWorker('replaced-online');
-        own.replaceBitmap('replaced-online', bitmap(64, 64));
-        await browser.reload();
-        await browser.waitForLoop();
-        const {mean} = difference(await browser.frame(15), references.lit);
-        await own.stop();
-        assert.ok(mean > 10, 'the old bitmap was shown');
-      });
+      it('reads a bitmap replaced beside the page, though it has kept the old one',
+         () => keptByServiceWorker('replaced-online', async (own) => {
+           own.replaceBitmap('replaced-online', bitmap(64, 64));
+           await browser.reload();
+           await browser.waitForLoop();
+           const {mean} = difference(await browser.frame(15), references.lit);
+           assert.ok(mean > 10, 'the old bitmap was shown');
+         }));
     });
 
     describe('pages that cannot start as they should', () => {
