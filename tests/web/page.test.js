@@ -365,6 +365,14 @@ for (const kind of BROWSERS) {
       assert.deepEqual(await browser.script(() => window.badAttributes), []);
     });
 
+    it('runs online only, saying nothing, where the browser has no service workers', async () => {
+      const NO_SERVICE_WORKERS = 'delete Navigator.prototype.serviceWorker;';
+      await start({before: [NO_SERVICE_WORKERS, WATCH_ATTRIBUTES]});
+      await expectFrame(15, 'lit');
+      assert.equal(await browser.status(), '');
+      assert.deepEqual(browser.warnings(), []);
+    });
+
     it('draws the largest buffer the GPU holds where the screen asks for more', async () => {
       await start({before: [smallGpu(200)]});
       const frame = await browser.frame(15);
