@@ -526,18 +526,25 @@ for (const kind of BROWSERS) {
                        hasTouch: true};
         const SIDEWAYS = {...PHONE, width: 844, height: 390};
 
-        it('draws a buffer of a pixel for each of the screen\'s, which reshape is given',
-           async () => {
-             await start({viewport: PHONE});
-             await browser.frame(0);
-             assert.deepEqual(await browser.script(() => {
-               const canvas = document.getElementById('canvas');
-               const gl = canvas.getContext('webgl');
-               return {css: [canvas.clientWidth, canvas.clientHeight],
-                       buffer: [gl.drawingBufferWidth, gl.drawingBufferHeight],
-                       viewport: [...gl.getParameter(gl.VIEWPORT)]};
-             }), {css: [300, 300], buffer: [900, 900], viewport: [0, 0, 900, 900]});
-           });
+        it('draws a buffer of a pixel for each of the screen\'s, which reshape is given, ' +
+           'and follows the ratio as it changes', async () => {
+          const seen = () => browser.script(() => {
+            const canvas = document.getElementById('canvas');
+            const gl = canvas.getContext('webgl');
+            return {css: [canvas.clientWidth, canvas.clientHeight],
+                    buffer: [gl.drawingBufferWidth, gl.drawingBufferHeight],
+                    viewport: [...gl.getParameter(gl.VIEWPORT)]};
+          });
+          await start({viewport: PHONE});
+          await browser.frame(0);
+          assert.deepEqual(await seen(), {css: [300, 300], buffer: [900, 900],
+                                          viewport: [0, 0, 900, 900]});
+          // A zoom, or a move to a screen of another scale.
+          await browser.page.setViewport({...PHONE, deviceScaleFactor: 2});
+          await browser.frame(0);
+          assert.deepEqual(await seen(), {css: [300, 300], buffer: [600, 600],
+                                          viewport: [0, 0, 600, 600]});
+        });
 
         it('keeps the menu on the screen, each entry on one line', async (t) => {
           // (the screen, where the finger taps, from the canvas's top left)
