@@ -14,10 +14,13 @@ mergeInto(LibraryManager.library, {
     reshapedWidth: 0,
     reshapedHeight: 0,
     ended: false,
+    firstFrameShown: false,
+    largestBuffer: 0,
     menus: [],
     currentMenu: -1,
     buttonMenus: {},
-    openMenu: null, // {menu, element, pressAt, pressedEntry} while a menu is shown
+    openMenu: null, // {menu, element, items, pressAt, pressedEntry} while a menu is shown
+    pointer: null, // {x, y} while the pointer is over the canvas, from its moves
 
     // A callback into the program that may end it: exit() throws the
     // runtime's ExitStatus, which is how the end is seen here.
@@ -43,20 +46,49 @@ mergeInto(LibraryManager.library, {
       if (WebGlut.openMenu)
         return;
       WebGlut.callProgram(function() {
-        var canvas = Module['canvas'];
         if (WebGlut.redisplayPending && GLUT.displayFunc) {
           WebGlut.redisplayPending = false;
-          if (canvas.width != WebGlut.reshapedWidth || canvas.height != WebGlut.reshapedHeight) {
-            WebGlut.reshapedWidth = canvas.width;
-            WebGlut.reshapedHeight = canvas.height;
+          WebGlut.fitBuffer();
+          var width = GLctx.drawingBufferWidth, height = GLctx.drawingBufferHeight;
+          if (width != WebGlut.reshapedWidth || height != WebGlut.reshapedHeight) {
+            WebGlut.reshapedWidth = width;
+            WebGlut.reshapedHeight = height;
             if (GLUT.reshapeFunc)
-              {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(canvas.width, canvas.height);
+              {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
           }
           {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+          if (!WebGlut.firstFrameShown) {
+            WebGlut.firstFrameShown = true;
+            if (Module['onFirstFrame'])
+              Module['onFirstFrame']();
+          }
         }
         if (GLUT.idleFunc)
           {{{ makeDynCall('v', 'GLUT.idleFunc') }}}();
       });
+    },
+
+    // The window is the canvas, its size in CSS pixels set by the page; its
+    // drawing buffer has a pixel for each of the screen's, so the cube is as
+    // sharp as the text beside it, at any zoom and on any screen, and is
+    // checked every frame since the ratio changes with either. A buffer the
+    // GPU cannot hold is cut to the largest it can. reshape then gets the
+    // buffer's size in pixels, as a desktop's window size is in pixels.
+    fitBuffer: function() {
+      var canvas = Module['canvas'];
+      if (!WebGlut.largestBuffer) {
+        var viewport = GLctx.getParameter(GLctx.MAX_VIEWPORT_DIMS);
+        WebGlut.largestBuffer = Math.min(GLctx.getParameter(GLctx.MAX_RENDERBUFFER_SIZE),
+                                         viewport[0], viewport[1]);
+      }
+      var largest = WebGlut.largestBuffer;
+      var ratio = window.devicePixelRatio || 1;
+      var width = Math.min(largest, Math.max(1, Math.round(canvas.clientWidth * ratio)));
+      var height = Math.min(largest, Math.max(1, Math.round(canvas.clientHeight * ratio)));
+      if (canvas.width != width)
+        canvas.width = width;
+      if (canvas.height != height)
+        canvas.height = height;
     },
 
     // The end, whichever way it came (exit, or main returning): the loop,
@@ -74,6 +106,8 @@ mergeInto(LibraryManager.library, {
       window.removeEventListener('touchstart', GLUT.touchHandler, true);
       window.removeEventListener('touchmove', GLUT.touchHandler, true);
       window.removeEventListener('touchend', GLUT.touchHandler, true);
+      window.removeEventListener('keydown', WebGlut.onKeyDown, true);
+      window.removeEventListener('keyup', WebGlut.onKeyUp, true);
       if (Module['onProgramEnd'])
         Module['onProgramEnd'](code);
     },
@@ -82,31 +116,47 @@ mergeInto(LibraryManager.library, {
     // on an entry after moving there chooses; a release where the press was
     // leaves it open, for a click on an entry. A press off the menu, or Esc,
     // closes it and calls nothing. A finger's tap is a press and a release
-    // in one place, so a tap opens the menu and a tap on an entry chooses.
+    // in one place, so a tap opens the menu and a tap on an entry chooses;
+    // a finger's press, drag and release chooses as the mouse's does, the
+    // events being the pointer's, whatever points. It is moved back inside
+    // the viewport where it would cross an edge, as freeglut moves a menu
+    // back inside the screen.
     showMenu: function(menu, x, y) {
       var element = document.createElement('div');
       element.className = 'glut-menu';
       element.setAttribute('role', 'menu');
-      menu.entries.forEach(function(entry, index) {
+      var items = menu.entries.map(function(entry, index) {
         var item = document.createElement('div');
         item.className = 'glut-menu-entry';
         item.setAttribute('role', 'menuitem');
+        item.tabIndex = -1;
         item.dataset.entry = index;
         item.textContent = entry.label;
         element.appendChild(item);
+        return item;
       });
-      element.style.left = (x + window.scrollX) + 'px';
-      element.style.top = (y + window.scrollY) + 'px';
+      element.style.left = window.scrollX + 'px';
+      element.style.top = window.scrollY + 'px';
       document.body.appendChild(element);
-      WebGlut.openMenu = {menu: menu, element: element, pressAt: {x: x, y: y}, pressedEntry: null};
+      var view = document.documentElement;
+      var size = element.getBoundingClientRect();
+      var left = Math.max(0, Math.min(x, view.clientWidth - size.width));
+      var top = Math.max(0, Math.min(y, view.clientHeight - size.height));
+      element.style.left = (left + window.scrollX) + 'px';
+      element.style.top = (top + window.scrollY) + 'px';
+      WebGlut.openMenu = {menu: menu, element: element, items: items, pressAt: {x: x, y: y},
+                          pressedEntry: null};
     },
 
+    // Focus returns to the canvas, whichever way the menu closed.
     closeMenu: function() {
       var open = WebGlut.openMenu;
       if (!open)
         return;
       WebGlut.openMenu = null;
       open.element.remove();
+      if (!WebGlut.ended)
+        Module['canvas'].focus({preventScroll: true});
     },
 
     entryAt: function(x, y) {
@@ -123,6 +173,34 @@ mergeInto(LibraryManager.library, {
       WebGlut.callProgram(function() {
         {{{ makeDynCall('vi', 'menu.callback') }}}(entry.value);
       });
+    },
+
+    // The selected entry is the focused one: the pointer over an entry
+    // selects it, and the arrows move from it.
+    selectedIndex: function() {
+      return WebGlut.openMenu.items.indexOf(document.activeElement);
+    },
+
+    select: function(index) {
+      WebGlut.openMenu.items[index].focus({preventScroll: true});
+    },
+
+    // The pointer over an entry selects it, a finger's as the mouse's; the
+    // pointer over the canvas is where a menu opened by the keyboard
+    // appears. A finger's moves are its press's target's, so the point
+    // tells what is under it.
+    onPointerMove: function(event) {
+      var hit = document.elementFromPoint(event.clientX, event.clientY);
+      WebGlut.pointer = hit === Module['canvas'] ? {x: event.clientX, y: event.clientY} : null;
+      var open = WebGlut.openMenu;
+      var index = open ? open.items.indexOf(hit) : -1;
+      if (index >= 0 && index != WebGlut.selectedIndex())
+        WebGlut.select(index);
+    },
+
+    onPointerOut: function(event) {
+      if (!event.relatedTarget)
+        WebGlut.pointer = null;
     },
 
     onPointerDown: function(event) {
@@ -165,12 +243,72 @@ mergeInto(LibraryManager.library, {
         open.pressedEntry = null;
     },
 
+    // The keyboard's way to the menu, as a desktop's context menus have it:
+    // Shift+F10 or the Menu key opens the left button's menu at the pointer
+    // if it is over the canvas, else at the canvas's centre, with its first
+    // entry selected. While the menu is open it takes every key: Up and
+    // Down move and wrap, Enter and Space choose, Escape closes choosing
+    // nothing, and no key reaches the program. With it closed, every key
+    // but the two that open it reaches the program as before.
+    opensMenu: function(event) {
+      return event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
+    },
+
     onKeyDown: function(event) {
-      if (WebGlut.openMenu && event.key === 'Escape') {
+      var open = WebGlut.openMenu;
+      if (!open) {
+        var menu = WebGlut.menus[WebGlut.buttonMenus[0 /* GLUT_LEFT_BUTTON */]];
+        var canvas = Module['canvas'];
+        var onPage = event.target === canvas || event.target === document.body ||
+                     event.target === document.documentElement;
+        if (!WebGlut.opensMenu(event) || !menu || !onPage)
+          return;
         event.preventDefault();
-        event.stopPropagation();
-        WebGlut.closeMenu();
+        event.stopImmediatePropagation();
+        var at = WebGlut.pointer;
+        if (!at) {
+          var box = canvas.getBoundingClientRect();
+          at = {x: box.left + box.width / 2, y: box.top + box.height / 2};
+        }
+        WebGlut.showMenu(menu, at.x, at.y);
+        WebGlut.openMenu.pressAt = null;
+        WebGlut.select(0);
+        return;
       }
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      var count = open.items.length;
+      var selected = WebGlut.selectedIndex();
+      switch (event.key) {
+      case 'ArrowDown':
+        WebGlut.select(selected < 0 ? 0 : (selected + 1) % count);
+        break;
+      case 'ArrowUp':
+        WebGlut.select(selected < 0 ? count - 1 : (selected + count - 1) % count);
+        break;
+      case 'Enter':
+      case ' ':
+        if (selected >= 0)
+          WebGlut.choose(open.menu.entries[selected]);
+        break;
+      case 'Escape':
+        WebGlut.closeMenu();
+        break;
+      }
+    },
+
+    onKeyUp: function(event) {
+      if (WebGlut.openMenu) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+      }
+    },
+
+    // The browser's own context menu would cover the program's, which the
+    // Menu key has just opened.
+    onContextMenu: function(event) {
+      if (WebGlut.openMenu)
+        event.preventDefault();
     },
   },
 
@@ -192,7 +330,18 @@ mergeInto(LibraryManager.library, {
   glutMainLoop: function() {
     window.addEventListener('pointerdown', WebGlut.onPointerDown, true);
     window.addEventListener('pointerup', WebGlut.onPointerUp, true);
+    window.addEventListener('contextmenu', WebGlut.onContextMenu, true);
+    window.addEventListener('pointermove', WebGlut.onPointerMove, true);
+    window.addEventListener('pointerout', WebGlut.onPointerOut, true);
+    // The menu's keys are seen before Emscripten's GLUT sees them, which
+    // calls the program's callback: listeners on one target run in the
+    // order they were added, so the toolkit's are added again after them.
+    window.removeEventListener('keydown', GLUT.onKeydown, true);
+    window.removeEventListener('keyup', GLUT.onKeyup, true);
     window.addEventListener('keydown', WebGlut.onKeyDown, true);
+    window.addEventListener('keyup', WebGlut.onKeyUp, true);
+    window.addEventListener('keydown', GLUT.onKeydown, true);
+    window.addEventListener('keyup', GLUT.onKeyup, true);
     WebGlut.redisplayPending = true;
     requestAnimationFrame(WebGlut.frame);
     // As Emscripten's own loop does: main unwinds and the page's frames
@@ -281,10 +430,23 @@ mergeInto(LibraryManager.library, {
     GLImmediate.mode = -1;
   },
 
-  // The pointer each client array was given by the program, which the
-  // emulation overwrites with that of its own copy.
-  $WebGlemu__deps: ['$GLImmediateSetup'],
+  // The emulation sets the colour attribute's value even in a program whose
+  // shader compiler dropped it, at location -1, which WebGL refuses with an
+  // error and Firefox with a console warning. GL would set nothing for an
+  // attribute that does not exist, so nothing is set.
+  $WebGlemu__deps: ['$GLImmediateSetup', '$Browser'],
+  $WebGlemu__postset: 'Browser.moduleContextCreatedCallbacks.push(WebGlemu.mendContext);',
   $WebGlemu: {
+    mendContext: function() {
+      var vertexAttrib4fv = GLctx.vertexAttrib4fv;
+      GLctx.vertexAttrib4fv = function(index, value) {
+        if (index >= 0)
+          vertexAttrib4fv.call(GLctx, index, value);
+      };
+    },
+
+    // The pointer each client array was given by the program, which the
+    // emulation overwrites with that of its own copy.
     recorded: false,
     recordPointers: function() {
       if (WebGlemu.recorded)

@@ -1,7 +1,7 @@
 # webPage(target folder): a program as a page, in folder, which any static
-# web server can serve: index.html with its script and style, the program's
-# .js and .wasm, and vemi.bmp beside them, which the page fetches at
-# start-up.
+# web server can serve: index.html with its script and style, its web app
+# manifest, service worker and icons, the program's .js and .wasm, and
+# vemi.bmp beside them, which the page fetches at start-up.
 function(webPage target folder)
   set(web ${PROJECT_SOURCE_DIR}/platform/web)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX .js)
@@ -17,10 +17,19 @@ function(webPage target folder)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/entry.js)
 
   set(copies)
-  foreach(file index.html page.js page.css)
+  set(pageFiles)
+  foreach(file index.html page.js page.css manifest.webmanifest service-worker.js)
+    list(APPEND pageFiles ${web}/page/${file})
+  endforeach()
+  # The tab's icon and the manifest's, drawn as the packages' are.
+  foreach(size 32 192 512)
+    list(APPEND pageFiles ${PROJECT_SOURCE_DIR}/packaging/icons/icon-${size}.png)
+  endforeach()
+  foreach(source ${pageFiles})
+    get_filename_component(file ${source} NAME)
     add_custom_command(OUTPUT ${folder}/${file}
-                       COMMAND ${CMAKE_COMMAND} -E copy ${web}/page/${file} ${folder}/${file}
-                       DEPENDS ${web}/page/${file})
+                       COMMAND ${CMAKE_COMMAND} -E copy ${source} ${folder}/${file}
+                       DEPENDS ${source})
     list(APPEND copies ${folder}/${file})
   endforeach()
   add_custom_command(OUTPUT ${folder}/vemi.bmp

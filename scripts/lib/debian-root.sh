@@ -68,13 +68,25 @@ reset_root() {
 # in_root ROOT COMMAND...: runs COMMAND as root inside ROOT, with a plain
 # environment, through this machine's resolver and hosts as they are today
 # rather than as debootstrap found them: debootstrap writes no /etc/hosts,
-# and without it "localhost", which Selenium reaches its driver by, names
-# nothing in a Debian 12 root.
+# and without it "localhost", which puppeteer reaches Chromium by, names
+# nothing in a Debian 12 root. The root trusts the certificate authorities
+# this machine trusts, so that an HTTPS client there (npm, for the page
+# tests' driver) reaches what it reaches from here: the site's own, which
+# Debian keeps in /usr/local/share/ca-certificates for update-ca-certificates
+# to add when the root's ca-certificates is installed, and the bundle made
+# with them, for a root that has it already.
 in_root() {
     local root=$1
     shift
     as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
     as_root cp /etc/hosts "$root/etc/hosts"
+    if [ -d /usr/local/share/ca-certificates ]; then
+        as_root mkdir -p "$root/usr/local/share/ca-certificates"
+        as_root cp -rT /usr/local/share/ca-certificates "$root/usr/local/share/ca-certificates"
+    fi
+    if [ -f /etc/ssl/certs/ca-certificates.crt ] && [ -d "$root/etc/ssl/certs" ]; then
+        as_root cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
+    fi
     as_root chroot "$root" env -i HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }

@@ -3,12 +3,13 @@
 # and on 13 it proves 12. In a minimal root of that release it builds the
 # tree with warnings as errors, toolkit and all, and runs every unit, pixel
 # and end-to-end test (the native stage, run there), and builds the page with
-# that release's Emscripten and tests it in that release's Chromium (the web
-# stage, run there); then it builds the binary packages there from this
-# tree's source package with dpkg-buildpackage, without network; then it
-# runs the autopkgtest tests of the packages built on this machine, and
-# piuparts on them, in fresh roots of that release. The roots stay in
-# build/debian-root/, beside the package stage's, for the next run.
+# that release's Emscripten and tests it in that release's Chromium and
+# Firefox ESR (the web stage, run there, whose driver npm installs there);
+# then it builds the binary packages there from this tree's source package
+# with dpkg-buildpackage, without network; then it runs the autopkgtest
+# tests of the packages built on this machine, and piuparts on them, in
+# fresh roots of that release. The roots stay in build/debian-root/, beside
+# the package stage's, for the next run.
 # scripts/test --stage other-release runs it alone.
 
 # A function of its own, run in a subshell, so that its variables, its

@@ -3,9 +3,10 @@
 # Emscripten, warnings as errors, with the network cut off (unshare -n), so
 # the build is shown to need none; runs the reader's and the camera's unit
 # tests, built for the web, under node; then the page's tests in Debian's
-# Chromium, headless, against frames the frame renderer draws natively; and
-# makes the web zip. scripts/test --stage web runs it alone, and the other
-# release's stage runs it in that release's root.
+# Chromium, headless, and in Debian's Firefox ESR, with a window on a
+# virtual X server under openbox, against frames the frame renderer draws
+# natively; and makes the web zip. scripts/test --stage web runs it alone,
+# and the other release's stage runs it in that release's root.
 
 # A function of its own, run in a subshell, so that its variables and its
 # working folder stay its own.
@@ -17,12 +18,13 @@ webStage() (
         exit 1
     }
     need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
-        "${WEB_TEST_PACKAGES[@]}" util-linux zip
+        googletest "${PAGE_TEST_PACKAGES[@]}" util-linux zip
 
     # The frame renderer, this machine's own, which the page's frames are
-    # held against.
+    # held against, and the X server the tests start, which Firefox's
+    # window is on.
     configure build -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON >/dev/null
-    cmake --build build -j"$(nproc)" --target render-frames >/dev/null
+    cmake --build build -j"$(nproc)" --target render-frames start-x-server >/dev/null
 
     local buildDir=build-web
     rm -rf "$buildDir"
@@ -42,11 +44,26 @@ webStage() (
 
     (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
-    rm -rf "$buildDir/page-tests" && mkdir -p "$buildDir/page-tests"
-    # Debian's own Python, which has Debian's Selenium and Pillow, whatever
-    # python3 comes first on PATH.
-    /usr/bin/python3 tests/web/page_test.py "$buildDir/page" build/tools/headless/render-frames \
-        "$buildDir/page-tests" || fail "the page in Chromium"
+    web_test_driver "$buildDir/page-driver" || fail "installing the page tests' driver"
+    local work=$buildDir/page-tests
+    rm -rf "$work" && mkdir -p "$work"
+    X_SERVER_PID=
+    local windowManager=
+    trap 'kill $windowManager $X_SERVER_PID 2>/dev/null || true' EXIT
+    start_x_server build 1280x1024 "$work" || fail "starting the X server for Firefox"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    windowManager=$!
+    # A window mapped while openbox starts may stay unmapped: the tests
+    # begin once it has taken the screen.
+    local tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ $((++tries)) -le 100 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+        sleep 0.1
+    done
+    NODE_PATH="$PWD/$buildDir/page-driver/node_modules" PAGE_FOLDER="$buildDir/page" \
+        RENDER_FRAMES=build/tools/headless/render-frames WORK="$work" \
+        node --test tests/web/page.test.js || fail "the page in Chromium and Firefox"
+    kill $windowManager $X_SERVER_PID 2>/dev/null || true
 
     bash scripts/web-zip >/dev/null || fail "the web zip"
 )
