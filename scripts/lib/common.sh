@@ -215,9 +215,11 @@ start_x_server() {
 
 # configure BUILD [cmake option...]: configures the tree in BUILD as plain
 # CMake does, which builds the toolkit for BUILD's target first
-# (toolkit/toolkit.cmake).
+# (toolkit/toolkit.cmake), from the toolkit's source fetched once into the
+# tree's freeglut/ for every build the scripts make.
 configure() {
     local build=$1
     shift
+    bash toolkit/build-freeglut.sh fetch
     cmake -S . -B "$build" "$@"
 }
