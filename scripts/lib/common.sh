@@ -220,6 +220,6 @@ start_x_server() {
 configure() {
     local build=$1
     shift
-    bash toolkit/build-freeglut.sh fetch
+    [ -f freeglut/CMakeLists.txt ] || bash toolkit/build-freeglut.sh fetch
     cmake -S . -B "$build" "$@"
 }

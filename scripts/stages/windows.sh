@@ -102,7 +102,7 @@ windowsStage() (
     jobs=$(nproc)
     [ "$jobs" -gt 4 ] && jobs=4
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/windows-build.sh"
-    windows_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON || {
+    windows_configure "$buildDir" -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON || {
         echo "Windows stage FAILED: configuring the cross-build" >&2
         exit 1
     }
