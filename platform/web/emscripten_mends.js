@@ -38,7 +38,8 @@ mergeInto(LibraryManager.library, {
 
     // One pass of the loop, once per display frame: the pending redraw,
     // preceded by reshape if the canvas has changed size, then idle. Nothing
-    // runs while a menu is open, as on the desktop, so the cube stands still.
+    // runs while a menu is open, as on the handheld, so the cube stands still
+    // (the desktop's freeglut keeps its loop running under a menu).
     frame: function() {
       if (WebGlut.ended)
         return;

@@ -1,5 +1,6 @@
-// Writes 24-bit uncompressed BMP files: the program's own image at build time
-// and the tests' fixtures, so that both come from one writer.
+// Writes 24-bit uncompressed BMP files: the program's own image, which
+// make-vemi paints and the tree keeps, and the tests' fixtures, so that both
+// come from one writer.
 #pragma once
 
 #include "tools/pictures/pictures.h"
