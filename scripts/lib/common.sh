@@ -13,6 +13,12 @@ usage() {
     exit 2
 }
 
+# program_title: the title of the program's window, as the program takes it
+# from app/program_window.h.
+program_title() {
+    sed -n 's/^inline constexpr char mainWindowTitle\[\] = "\(.*\)";$/\1/p' app/program_window.h
+}
+
 # project_version: the program's version, debian/changelog's newest without
 # its Debian revision, as CMakeLists.txt reads it for project().
 project_version() {
@@ -38,9 +44,12 @@ wait_for_exit() {
     done
 }
 
-# stop_on_exit FOLDER [--wine] VARIABLE...: when the script exits, ends
-# the Wine server of its WINEPREFIX, with --wine, and every process whose id
-# one of the variables holds by then, waits for them, and removes FOLDER.
+# stop_on_exit FOLDER [--wine] VARIABLE...: when the script (or the subshell
+# that calls it) exits, however it exits, ends the Wine server of its
+# WINEPREFIX, with --wine, and every process whose id one of the variables
+# holds by then, waits for them, and removes FOLDER; "" names no folder. A
+# Wine prefix's own server is ended before the prefix is removed. The one
+# exit clean-up of every script that starts something.
 stop_on_exit() {
     trap "stop_all $(printf '%q ' "$@")" EXIT
 }
@@ -55,6 +64,8 @@ stop_all() {
         [ -z "${!variable:-}" ] || kill "${!variable}" 2>/dev/null || true
     done
     wait 2>/dev/null || true
+    [ -n "$folder" ] || return 0
+    [ ! -f "$folder/system.reg" ] || WINEPREFIX=$(realpath "$folder") wineserver -k 2>/dev/null || true
     rm -rf "$folder"
 }
 
