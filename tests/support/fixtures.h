@@ -2,22 +2,11 @@
 // looks for them.
 #pragma once
 
+#include "tests/support/bmp_fields.h"
 #include "tools/assets/bmp_writer.h"
 
 #include <string>
 #include <vector>
-
-// Offsets of the header fields the fixtures change or check.
-enum BmpFieldOffset {
-    bfOffBits = 10,
-    biSize = 14,
-    biWidth = 18,
-    biHeight = 22,
-    biBitCount = 28,
-    biCompression = 30,
-    biSizeImage = 34,
-    headersEnd = 54,
-};
 
 // Writes bytes as fileName in the executable's folder.
 void writeFixture(const std::string& fileName, const std::vector<uint8_t>& bytes);

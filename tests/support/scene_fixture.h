@@ -2,6 +2,7 @@
 // up in its window: a bitmap beside the executable, initScene, reshape.
 #pragma once
 
+#include "tests/support/box.h"
 #include "tests/support/gles_context.h"
 #include "tools/assets/bmp_writer.h"
 
@@ -25,10 +26,6 @@ protected:
 
     int width = 0;
     int height = 0;
-};
-
-struct Box {
-    int left, bottom, right, top; // inclusive; left > right when nothing was found
 };
 
 // The smallest box holding every pixel that is not black.
