@@ -14,7 +14,7 @@ void removeFixture(const std::string& fileName);
 
 // A width x height image whose every pixel differs from its neighbours, so
 // that a misplaced byte shows.
-std::vector<Rgb> patternPixels(int width, int height);
+RgbPicture patternPicture(int width, int height);
 
 // The pixel tests' image: 64 x 64 unless asked otherwise, in four quadrants
 // of pure colours, with a single magenta texel at the bottom-left corner.
@@ -26,7 +26,7 @@ struct QuadrantColours {
 inline const QuadrantColours quadrantColours = {
     {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
 const int quadrantImageSide = 64;
-std::vector<Rgb> quadrantImage(int width = quadrantImageSide, int height = quadrantImageSide);
+RgbPicture quadrantImage(int width = quadrantImageSide, int height = quadrantImageSide);
 
 // Overwrites a little-endian field of an encoded file.
 void patchLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);

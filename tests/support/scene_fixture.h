@@ -13,8 +13,7 @@ class SceneTest : public testing::Test {
 protected:
     // Writes "vemi.bmp" from image, makes a width x height context and sets
     // the scene up in it, at both angles 0.
-    void setUpScene(int width, int height, int imageWidth, int imageHeight,
-                    const std::vector<Rgb>& image);
+    void setUpScene(int width, int height, const RgbPicture& image);
     // The same with a uniform image of one grey level.
     void setUpScene(int width, int height, uint8_t grey = 255);
     void TearDown() override;

@@ -32,7 +32,7 @@ TEST_P(LargeFileTest, IsReadLikeASmallOne)
     const LargeFileCase& c = GetParam();
     // One pixel: the headers, then a row of blue, green, red and one byte
     // of padding.
-    std::vector<uint8_t> bytes = encodeBmp(1, 1, {Rgb{10, 20, 30}});
+    std::vector<uint8_t> bytes = encodeBmp(RgbPicture{1, 1, {Rgb{10, 20, 30}}});
     patchLe32(bytes, bfOffBits, static_cast<uint32_t>(c.pixelOffset));
     const std::string path = executableFolder() + fileName;
     {

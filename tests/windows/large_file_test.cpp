@@ -24,7 +24,7 @@ static bool writeAt(HANDLE file, uint64_t offset, const uint8_t* bytes, size_t c
 // The headers, the one row at pixelOffset, and nothing written in between.
 static bool writeSparseBitmap(const std::wstring& path, const LargeFileCase& c)
 {
-    std::vector<uint8_t> bytes = encodeBmp(1, 1, {Rgb{10, 20, 30}});
+    std::vector<uint8_t> bytes = encodeBmp(RgbPicture{1, 1, {Rgb{10, 20, 30}}});
     for (int i = 0; i < 4; ++i)
         bytes[bfOffBits + i] = static_cast<uint8_t>(c.pixelOffset >> (8 * i));
     const HANDLE file =
