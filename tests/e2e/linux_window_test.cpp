@@ -1,7 +1,7 @@
 // What a Linux desktop asks of the program's window on a real X server: a
 // class its desktop entry names, the program's own icon, the window sized for
-// the screen's scale, and no error box left on the screen by a program
-// killed under it.
+// the screen's scale, an error box on a server without core fonts, and no
+// error box left on the screen by a program killed under it.
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/program_fixture.h"
 #include "tools/pictures/png_file.h"
@@ -153,6 +153,21 @@ TEST_F(LinuxWindow, KilledUnderItsErrorBoxLeavesNoBox)
                               windowTimeout))
             << "the box outlives the program";
     }
+}
+
+// SDL's box lays its text out in a core font, which an X server with only
+// its built-in fonts lacks: with no box at all the failure reached nobody.
+class BuiltInFontsOnly : public ProgramTest {
+protected:
+    BuiltInFontsOnly() { serverOptions = {"-fp", "built-ins"}; }
+};
+
+TEST_F(BuiltInFontsOnly, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
+{
+    const std::string copy = workFolder + "/" + programName();
+    std::filesystem::copy_file(builtProgram(), copy);
+    ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
+    expectTwoErrorBoxesThenExitWithOne(BoxMaker::program);
 }
 
 struct ScaleCase {
