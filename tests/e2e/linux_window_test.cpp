@@ -170,11 +170,20 @@ TEST_F(BuiltInFontsOnly, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
     expectTwoErrorBoxesThenExitWithOne(BoxMaker::program);
 }
 
+// A screen of 1280 x 1024 holds the window of a scale of 2 with room to
+// spare; one of 1600 x 1200 holds a scale of 4's, 1200 pixels, just.
+struct ScreenSize {
+    int width, height;
+};
+const ScreenSize ordinaryScreen{1280, 1024};
+const ScreenSize screenForAScaleOfFour{1600, 1200};
+
 struct ScaleCase {
     const char* name;
     const char* resources;
     std::vector<std::string> args;
     int side;
+    ScreenSize screen = ordinaryScreen;
 };
 
 void PrintTo(const ScaleCase& scale, std::ostream* out)
@@ -184,11 +193,10 @@ void PrintTo(const ScaleCase& scale, std::ostream* out)
 
 class ScreenScale : public ProgramTest, public testing::WithParamInterface<ScaleCase> {
 protected:
-    // Room for the largest window a scale of 2 asks for.
     ScreenScale()
     {
-        screenWidth = 1280;
-        screenHeight = 1024;
+        screenWidth = GetParam().screen.width;
+        screenHeight = GetParam().screen.height;
     }
 };
 
@@ -205,8 +213,8 @@ TEST_P(ScreenScale, SizesTheWindowByXftDpi)
 }
 
 // Desktops offer scales in quarter steps; 192 is KDE Plasma's and GNOME's
-// dpi for a scale of 2. Whatever cannot be a desktop's scale leaves the
-// toolkit's 300.
+// dpi for a scale of 2. A dpi between steps takes the nearest. Whatever
+// cannot be a desktop's scale leaves the toolkit's 300.
 INSTANTIATE_TEST_SUITE_P(
     Dpis, ScreenScale,
     testing::Values(ScaleCase{"Dpi192", "Xft.dpi: 192\n", {}, 600},
@@ -214,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"Dpi120", "Xft.dpi: 120\n", {}, 375},
                     ScaleCase{"Dpi96", "Xft.dpi: 96\n", {}, 300},
                     ScaleCase{"Dpi100RoundsToAScaleOfOne", "Xft.dpi: 100\n", {}, 300},
+                    // 4.92 and 5.83 quarters: truncated, a step too small.
+                    ScaleCase{"Dpi118RoundsUpToFiveQuarters", "Xft.dpi: 118\n", {}, 375},
+                    ScaleCase{"Dpi140RoundsUpToSixQuarters", "Xft.dpi: 140\n", {}, 450},
+                    // Three quarters: no desktop scales below 1.
+                    ScaleCase{"Dpi72BelowAScaleOfOne", "Xft.dpi: 72\n", {}, 300},
+                    ScaleCase{"Dpi384OnAScreenThatFitsIt", "Xft.dpi: 384\n", {}, 1200,
+                              screenForAScaleOfFour},
                     ScaleCase{"NoDpi", "Xft.antialias: 1\n", {}, 300},
                     ScaleCase{"ZeroDpi", "Xft.dpi: 0\n", {}, 300},
                     ScaleCase{"NegativeDpi", "Xft.dpi: -192\n", {}, 300},
