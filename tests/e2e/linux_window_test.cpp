@@ -157,18 +157,27 @@ TEST_F(LinuxWindow, KilledUnderItsErrorBoxLeavesNoBox)
 
 // SDL's box lays its text out in a core font, which an X server with only
 // its built-in fonts lacks: with no box at all the failure reached nobody.
-class BuiltInFontsOnly : public ProgramTest {
+// Bare, and under openbox, which frames and focuses the box.
+class BuiltInFontsOnly : public ProgramTest, public testing::WithParamInterface<bool> {
 protected:
     BuiltInFontsOnly() { serverOptions = {"-fp", "built-ins"}; }
 };
 
-TEST_F(BuiltInFontsOnly, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
+TEST_P(BuiltInFontsOnly, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
 {
+    if (GetParam()) {
+        ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    }
     const std::string copy = workFolder + "/" + programName();
     std::filesystem::copy_file(builtProgram(), copy);
     ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
     expectTwoErrorBoxesThenExitWithOne(BoxMaker::program);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, BuiltInFontsOnly, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "UnderOpenbox" : "Bare");
+                         });
 
 // A screen of 1280 x 1024 holds the window of a scale of 2 with room to
 // spare; one of 1600 x 1200 holds a scale of 4's, 1200 pixels, just.
