@@ -67,6 +67,6 @@ installed_tests_in_depends_only_root() (
         echo "the installed package's tests failed in a root of its Depends alone (the whole log: $log)" >&2
         exit 1
     }
-    echo "package stage: the installed package's tests pass in a root of its Depends alone," \
+    echo "package stage: the installed package's tests pass in a root of its Depends alone" \
         "($(in_root "$root" dpkg-query --show | wc -l) packages in all, the minimal root's among them)"
 )
