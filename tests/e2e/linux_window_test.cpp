@@ -6,6 +6,7 @@
 #include "tests/e2e/program_fixture.h"
 #include "tools/pictures/png_file.h"
 
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -181,6 +182,93 @@ INSTANTIATE_TEST_SUITE_P(Desktops, BuiltInFontsOnly, testing::Bool(),
 
 // A screen of 1280 x 1024 holds the window of a scale of 2 with room to
 // spare; one of 1600 x 1200 holds a scale of 4's, 1200 pixels, just.
+// Each way a person dismisses a box; the first box's going shows in the
+// second's coming.
+enum class BoxDismissal { escape, clickOnOk, closeButton };
+
+struct BoxDismissalCase {
+    const char* name;
+    BoxDismissal dismissal;
+};
+
+void PrintTo(const BoxDismissalCase& dismissal, std::ostream* out)
+{
+    *out << dismissal.name;
+}
+
+class ProgramsOwnBox : public ProgramTest, public testing::WithParamInterface<BoxDismissalCase> {
+protected:
+    ProgramsOwnBox() { serverOptions = {"-fp", "built-ins"}; }
+};
+
+// The middle of what is drawn in the box below its line of text: its one
+// button, on the root.
+static std::optional<std::pair<int, int>> buttonCentre(Display* display, Window box,
+                                                       const RgbPicture& picture)
+{
+    const std::optional<Geometry> geometry = windowGeometry(display, box);
+    if (!geometry)
+        return std::nullopt;
+    const int top = picture.height * 2 / 5;
+    const Rgb background = picture.at(0, top);
+    int left = picture.width, right = -1, first = picture.height, last = -1;
+    for (int y = top; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (!(picture.at(x, y) == background)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    if (right < left)
+        return std::nullopt;
+    return std::make_pair(geometry->x + (left + right) / 2, geometry->y + (first + last) / 2);
+}
+
+TEST_P(ProgramsOwnBox, IsDismissedAsAPersonDismissesABox)
+{
+    const std::string copy = workFolder + "/" + programName();
+    std::filesystem::copy_file(builtProgram(), copy);
+    ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
+    const auto first = settledErrorBox(display);
+    ASSERT_TRUE(first) << "no error box";
+    switch (GetParam().dismissal) {
+    case BoxDismissal::escape: {
+        // Without a window manager the keyboard goes to the window under
+        // the pointer.
+        const std::optional<Geometry> geometry = windowGeometry(display, first->first);
+        ASSERT_TRUE(geometry);
+        movePointer(display, geometry->x + geometry->width / 2, geometry->y + 5);
+        pressKey(display, XK_Escape);
+        break;
+    }
+    case BoxDismissal::clickOnOk: {
+        const auto button = buttonCentre(display, first->first, first->second);
+        ASSERT_TRUE(button) << "the box shows no button";
+        movePointer(display, button->first, button->second);
+        pressButton(display, 1);
+        releaseButton(display, 1);
+        break;
+    }
+    case BoxDismissal::closeButton:
+        sendDeleteWindow(display, first->first);
+        break;
+    }
+    const auto second = settledErrorBox(display, first->second);
+    ASSERT_TRUE(second) << "the first box stays";
+    ASSERT_NO_FATAL_FAILURE(pressOk(display, second->first));
+    EXPECT_EQ(waitForExit(program, exitTimeout), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProgramsOwnBox,
+    testing::Values(BoxDismissalCase{"Escape", BoxDismissal::escape},
+                    BoxDismissalCase{"ClickOnOk", BoxDismissal::clickOnOk},
+                    BoxDismissalCase{"CloseButton", BoxDismissal::closeButton}),
+    [](const testing::TestParamInfo<BoxDismissalCase>& info) {
+        return std::string(info.param.name);
+    });
+
 struct ScreenSize {
     int width, height;
 };
