@@ -29,12 +29,11 @@ struct Layout {
     int buttonTextX, buttonTextBaseline;
 };
 
-Layout layOut(const XFontStruct* font, const char* text, const char* button)
+Layout layOut(XFontStruct* font, const char* text, const char* button)
 {
     const int line = font->ascent + font->descent;
-    const int textWidth = XTextWidth(const_cast<XFontStruct*>(font), text, int(std::strlen(text)));
-    const int buttonTextWidth =
-        XTextWidth(const_cast<XFontStruct*>(font), button, int(std::strlen(button)));
+    const int textWidth = XTextWidth(font, text, int(std::strlen(text)));
+    const int buttonTextWidth = XTextWidth(font, button, int(std::strlen(button)));
     Layout layout{};
     layout.width = std::max(minimumWidth, textWidth + 2 * margin);
     layout.textX = (layout.width - textWidth) / 2;
@@ -74,18 +73,17 @@ Window createBox(Display* display, const Layout& layout, const char* caption, At
     const int screen = DefaultScreen(display);
     const int x = (DisplayWidth(display, screen) - layout.width) / 2;
     const int y = (DisplayHeight(display, screen) - layout.height) / 2;
-    const Window box = XCreateSimpleWindow(display, RootWindow(display, screen), x, y,
-                                           unsigned(layout.width), unsigned(layout.height), 0,
-                                           BlackPixel(display, screen),
-                                           WhitePixel(display, screen));
+    const Window box = XCreateSimpleWindow(
+        display, RootWindow(display, screen), x, y, unsigned(layout.width), unsigned(layout.height),
+        0, BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, box, caption);
     XChangeProperty(display, box, XInternAtom(display, "_NET_WM_NAME", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(caption), int(std::strlen(caption)));
     nameClass(display, box);
     const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, box, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+    XChangeProperty(display, box, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
     XSizeHints* size = XAllocSizeHints();
     size->flags = USPosition | USSize | PMinSize | PMaxSize;
     size->x = x;
