@@ -1,6 +1,6 @@
 // The error box drawn with Xlib alone, for an X server where SDL's cannot
-// draw: it lays its text out in a core font, which a server with only its
-// built-in fonts lacks.
+// draw: SDL's asks for core fonts that a server with only its built-in
+// fonts lacks.
 #pragma once
 
 // Shows the box on the display DISPLAY names, centred on its screen, and
