@@ -42,6 +42,21 @@ check_opened_libraries_depended_on() {
     return "$status"
 }
 
+# build_installed_tests: builds the installed package's tests on this
+# machine against this tree, as debian/tests/installed-program builds them
+# in autopkgtest's root, into build-package/installed-tests/, and prints the
+# test program's path. Returns 1, having said why, on failure.
+build_installed_tests() {
+    local build=build-package/installed-tests log=build-package/installed-tests.log
+    { configure "$build" -DTEXTURE_MAPPING_TESTS=ON &&
+        cmake --build "$build" -j"$(nproc)" --target installed-package-tests; } >"$log" 2>&1 || {
+        tail -n 30 "$log" >&2
+        echo "building the installed package's tests failed (the whole log: $log)" >&2
+        return 1
+    }
+    echo "$build/tests/package/installed-package-tests"
+}
+
 # installed_tests_in_depends_only_root CODENAME TESTS DEB...: installs the
 # DEB files with apt into a fresh root of that release, which then holds
 # only what their Depends bring in (no build dependency, no -dev file), and
@@ -67,6 +82,7 @@ installed_tests_in_depends_only_root() (
         echo "the installed package's tests failed in a root of its Depends alone (the whole log: $log)" >&2
         exit 1
     }
-    echo "package stage: the installed package's tests pass in a root of its Depends alone" \
+    echo "depends-only root: the installed package's tests pass in a fresh Debian" \
+        "$(release_number "$codename") root of its Depends alone" \
         "($(in_root "$root" dpkg-query --show | wc -l) packages in all, the minimal root's among them)"
 )

@@ -119,23 +119,15 @@ packageStage() (
 
     check_opened_libraries_depended_on "${packages[0]}" ||
         fail "the package's Depends lacks a library its program opens by name"
-    # The installed package's tests, built here against this tree, as
-    # debian/tests/installed-program builds them in autopkgtest's root.
-    local tests=build-package/installed-tests
-    { configure "$tests" -DTEXTURE_MAPPING_TESTS=ON &&
-        cmake --build "$tests" -j"$(nproc)" --target installed-package-tests; } \
-        >build-package/installed-tests.log 2>&1 || {
-        tail -n 30 build-package/installed-tests.log >&2
-        fail "building the installed package's tests"
-    }
+    local tests
+    tests=$(build_installed_tests) || fail "building the installed package's tests"
 
     reproduceBuild "$source" || fail "building the same packages twice"
     # piuparts and autopkgtest each in a root of its own, at the same time,
     # both made from the one pristine root; piuparts says what it found once
     # autopkgtest is done.
     debian_pristine "$release" >/dev/null || fail "making the Debian root"
-    installed_tests_in_depends_only_root "$release" \
-        "$tests/tests/package/installed-package-tests" "${packages[@]}" ||
+    installed_tests_in_depends_only_root "$release" "$tests" "${packages[@]}" ||
         fail "the installed package's tests in a root of its Depends alone"
     local piuparts=build-package/piuparts.out piupartsPid
     piuparts_in_root "$release" build-package/previous "${packages[@]}" >"$piuparts" 2>&1 &
