@@ -8,8 +8,10 @@
 # then it builds the binary packages there from this tree's source package
 # with dpkg-buildpackage, without network; then it runs the autopkgtest
 # tests of the packages built on this machine, and piuparts on them, in
-# fresh roots of that release. The roots stay in build/debian-root/, beside
-# the package stage's, for the next run.
+# fresh roots of that release, and the installed package's tests in one that
+# holds only what the packages' Depends bring in there
+# (scripts/lib/package-depends.sh). The roots stay in build/debian-root/,
+# beside the package stage's, for the next run.
 # scripts/test --stage other-release runs it alone.
 
 # A function of its own, run in a subshell, so that its variables, its
@@ -19,6 +21,7 @@
 otherReleaseStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/package-depends.sh"
     local started=$SECONDS
     fail() {
         echo "other release's stage FAILED: $*" >&2
@@ -36,7 +39,8 @@ otherReleaseStage() (
     esac
     local name
     name="Debian $(release_number "$other")"
-    need_packages "${PACKAGE_STAGE_PACKAGES[@]}" git
+    need_packages "${PACKAGE_STAGE_PACKAGES[@]}" git "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+        "${HEADLESS_PACKAGES[@]}"
     local pristine
     pristine=$(debian_pristine "$other") || fail "making the $name root"
 
@@ -102,6 +106,12 @@ otherReleaseStage() (
     autopkgtest_in_root "$other" "$(echo build-source/texture-mapping_*.dsc)" "${packages[@]}" || {
         wait "$piupartsPid" || true
         fail "this machine's packages' tests on $name"
+    }
+    local tests
+    tests=$(build_installed_tests) || fail "building the installed package's tests"
+    installed_tests_in_depends_only_root "$other" "$tests" "${packages[@]}" || {
+        wait "$piupartsPid" || true
+        fail "the installed package's tests in a $name root of its Depends alone"
     }
     wait "$piupartsPid" || status=$?
     cat "$piuparts"

@@ -6,8 +6,12 @@
 # runs the packages' autopkgtest tests (debian/tests) with this machine's
 # packages installed into a fresh minimal root of the Debian release this
 # machine runs; and has piuparts install, upgrade and purge them in
-# another, with adequate's checks. The ARM packages are checked by their
-# contents; their programs are the ones the ARM stage tests under qemu.
+# another, with adequate's checks. What the program opens by name, which
+# dpkg-shlibdeps cannot see, must be among the package's Depends; and the
+# installed package's tests, built here, run on it in a fresh root that holds
+# only what its Depends bring in (scripts/lib/package-depends.sh). The ARM
+# packages are checked by their contents; their programs are the ones the
+# ARM stage tests under qemu.
 # scripts/test --stage package runs it alone.
 
 # reproduceBuild SOURCE: builds this machine's packages from the source
@@ -88,6 +92,7 @@ reproduceWindows() {
 packageStage() (
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-root.sh"
+    source "$(dirname "${BASH_SOURCE[0]}")/../lib/package-depends.sh"
     local started=$SECONDS
     fail() {
         echo "package stage FAILED: $*" >&2
@@ -100,7 +105,8 @@ packageStage() (
         echo "package stage: this machine runs neither Debian 12 nor 13; it is left out"
         exit 0
     fi
-    need_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${PACKAGE_STAGE_PACKAGES[@]}"
+    need_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${PACKAGE_STAGE_PACKAGES[@]}" \
+        "${TEST_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
     bash scripts/package || fail "building the packages"
     local native source packages
     native=$(dpkg --print-architecture)
@@ -111,11 +117,18 @@ packageStage() (
         [ -f "$package" ] || fail "scripts/package made no $package"
     done
 
+    check_opened_libraries_depended_on "${packages[0]}" ||
+        fail "the package's Depends lacks a library its program opens by name"
+    local tests
+    tests=$(build_installed_tests) || fail "building the installed package's tests"
+
     reproduceBuild "$source" || fail "building the same packages twice"
     # piuparts and autopkgtest each in a root of its own, at the same time,
     # both made from the one pristine root; piuparts says what it found once
     # autopkgtest is done.
     debian_pristine "$release" >/dev/null || fail "making the Debian root"
+    installed_tests_in_depends_only_root "$release" "$tests" "${packages[@]}" ||
+        fail "the installed package's tests in a root of its Depends alone"
     local piuparts=build-package/piuparts.out piupartsPid
     piuparts_in_root "$release" build-package/previous "${packages[@]}" >"$piuparts" 2>&1 &
     piupartsPid=$!
