@@ -83,8 +83,11 @@ versionOrders() {
 # whole unpacked source package.
 checkCopyright() {
     local work=build-package/copyright
-    rm -rf "$work"
-    dpkg-source --extract "$1" "$work/source" >/dev/null 2>&1 || return 1
+    rm -rf "$work" && mkdir -p "$work"
+    dpkg-source --extract "$1" "$work/source" >/dev/null 2>&1 || {
+        echo "unpacking $1 failed" >&2
+        return 1
+    }
     python3 scripts/lib/check-copyright.py "$work/source" || return 1
     rm -rf "$work"
 }
