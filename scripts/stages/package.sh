@@ -190,8 +190,14 @@ packageStage() (
     # their own processor. scripts/package makes them wherever the ARM stage
     # has installed the cross toolchains, and lintian has checked them.
     declare -A machine=([arm64]=AArch64 [armhf]=ARM)
+    # A release build's changelog entry is binNMU-style, which
+    # dh_installchangelogs keeps in changelog.Debian.ARCH.gz.
     local arch contents
-    contents=$(dpkg-deb --contents "${packages[0]}" | awk '{ print $6 }')
+    filesOf() {
+        dpkg-deb --contents "$1" | awk '{ print $6 }' |
+            sed "s/changelog\.Debian\.$(dpkg-deb --field "$1" Architecture)\.gz\$/changelog.Debian.ARCH.gz/"
+    }
+    contents=$(filesOf "${packages[0]}")
     for arch in arm64 armhf; do
         [ "$arch" != "$native" ] || continue
         package=$(echo build-package/texture-mapping_*_"$arch".deb)
@@ -203,7 +209,7 @@ packageStage() (
         fi
         [ "$(dpkg-deb --field "$package" Architecture)" = "$arch" ] ||
             fail "$package is not for $arch"
-        [ "$(dpkg-deb --contents "$package" | awk '{ print $6 }')" = "$contents" ] ||
+        [ "$(filesOf "$package")" = "$contents" ] ||
             fail "$package holds other files than the $native package"
         local unpacked=build-package/unpacked-$arch header
         rm -rf "$unpacked"
