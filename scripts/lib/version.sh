@@ -22,7 +22,7 @@ changelogOf() {
 
 # inGit: whether the tree is a git checkout, and not an unpacked copy.
 inGit() {
-    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]
+    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]
 }
 
 # project_version [COMMIT]: the upstream version of COMMIT, or of the tree as
