@@ -2,7 +2,7 @@
 // entries, the Up key, and the keys that do nothing.
 #include "tests/e2e/program_fixture.h"
 #include "tools/shots/toolkit_expectations.h"
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 
 #include <X11/keysym.h>
 

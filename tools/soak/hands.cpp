@@ -12,7 +12,7 @@
 // size, the menu closed and the pointer away from the window. Exits 1 on the
 // first thing that goes wrong, saying what.
 #include "app/program_window.h"
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 #include "tools/shots/toolkit_expectations.h"
 #include "tools/x11/x11_driver.h"
 
