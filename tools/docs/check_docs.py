@@ -39,15 +39,29 @@ SYSTEM_FOLDERS = ("/usr/", "/etc/", "/proc/", "/dev/", "/tmp/", "/var/", "/sys/"
 
 
 def treeFiles(root):
-    """The tree's files, relative to root: git's if root is a checkout."""
+    """The tree's files, relative to root: git's, tracked or not yet added,
+    where git can read the checkout; else every file but .git's and those
+    in the top folders .gitignore names (a copy of the tree in a Debian
+    root, say)."""
     try:
         listed = subprocess.run(
             ["git", "-C", str(root), "ls-files", "--cached", "--others", "--exclude-standard"],
             capture_output=True, text=True, check=True).stdout.splitlines()
-        return sorted(name for name in listed if (root / name).exists())
+        if (root / ".git").exists():
+            return sorted(name for name in listed if (root / name).exists())
     except (subprocess.CalledProcessError, FileNotFoundError):
-        return sorted(str(path.relative_to(root)) for path in root.rglob("*")
-                      if path.is_file() and ".git" not in path.parts)
+        pass
+    ignored = [line.strip().strip("/") for line in
+               (root / ".gitignore").read_text().splitlines()] \
+        if (root / ".gitignore").exists() else []
+    names = []
+    for path in root.rglob("*"):
+        name = path.relative_to(root)
+        first = name.parts[0]
+        if path.is_file() and first != ".git" and not any(
+                pattern and fnmatch.fnmatch(first, pattern) for pattern in ignored):
+            names.append(str(name))
+    return sorted(names)
 
 
 class Tree:
