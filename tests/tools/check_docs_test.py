@@ -38,6 +38,7 @@ CASES = [
     ("[the other](other.md#the-web-at-length) ![a cube](figures/cube.png)", None),
     ("[the other](other.md#the-desktop)", "other.md#the-desktop"),
     ("[gone](gone.md)", "gone.md"),
+    ("[the scripts](../scripts/tset)", "../scripts/tset"),
     ("[a site](https://example.org/a/b) and [here](#a-heading)", None),
     ("`-DDEMO_TESTS=ON -DCMAKE_TOOLCHAIN_FILE=x` and `TEXTURE_MAPPING_PROGRAM`", None),
     ("`-DDEMO_TOOLKIT_PREFIX=/opt/x`", "DEMO_TOOLKIT_PREFIX"),

@@ -206,7 +206,7 @@ def checkLine(tree, doc, line, problems):
             fail("anchor", target)
 
     checked = set()
-    for path in treePaths(tree, text):
+    for path in treePaths(tree, re.sub(r"\]\([^)\s]+\)", "]", text)):
         checked.add(path)
         if not tree.exists(path):
             fail("path", path)
