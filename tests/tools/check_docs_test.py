@@ -14,12 +14,13 @@ TREE = {
     ".gitignore": "/build/\n/fetched/\n",
     "CMakeLists.txt": "option(DEMO_TESTS \"Build the tests\" ON)\n"
                       "set(TEXTURE_MAPPING_PROGRAM \"\" CACHE FILEPATH \"the program\")\n"
-                      "add_executable(demo main.cpp)\n"
+                      "add_executable(demo main.cpp)\nadd_library(first-swap SHARED swap.c)\n"
                       "function(add_unit_test name)\n  add_executable(${name} ${ARGN})\n"
                       "endfunction()\nadd_unit_test(reader-test reader_test.cpp)\n",
     "scripts/test": "stages=(native web)\n",
     "scripts/fuzz": "folders+=(tests/fuzz/regressions)\n",
-    "scripts/lib/common.sh": "",
+    "scripts/lib/common.sh": "HEADLESS_PACKAGES=(xvfb xfonts-base)\n",
+    "toolkit/patches/menu-drawn-again.patch": "",
     "tests/reader_test.cpp": "TEST(Reader, ReadsTheFile) {}\nTEST_P(Gesture, OpensTheMenu) {}\n"
                              "INSTANTIATE_TEST_SUITE_P(Placements, Gesture, x);\n",
     "tests/CMakeLists.txt": "foreach(case empty-command-line)\n"
@@ -51,6 +52,8 @@ CASES = [
     ("`windows.full-command-line`", "windows.full-command-line"),
     ("`reader-test` and `demo`", None),
     ("`writer-test`", "writer-test"),
+    ("`first-swap`, `libfirst-swap.so`, `xfonts-base`, `menu-drawn-again.patch`", None),
+    ("`capture-program` photographs it", "capture-program"),
     ("`/usr/share/demo/vemi.bmp`, `~/.cache/x`, `msiexec /x demo.msi`, "
      "`build/demo`, `build-web/page/`, `fetched/src`, `tests/fuzz/regressions/`", None),
     ("`/home/someone/demo/enter ROOT`", "/home/someone/demo/enter"),

@@ -21,7 +21,11 @@ thing named must be:
   INSTANTIATE_TEST_SUITE_P of the tests' sources;
 - a backticked ctest name of a case list (windows.some-case): a word of the
   tests' sources;
-- a backticked word-word-test or -tests: a CMake target.
+- a backticked word-word-test or -tests: a CMake target;
+- any other backticked word-word name (a tool, a package, a patch): a
+  target, the file a library target makes (libNAME.so), a file's name, or
+  a word of the tree's own files other than the docs, such as a package
+  list; EXTERNAL_NAMES holds the few that are none of these.
 
 Usage: check_docs.py [TREE]   (the tree this file lies in by default)
 """
@@ -36,6 +40,11 @@ from pathlib import Path
 # The folders of a Debian system a doc may name: what the program installs
 # into and reads at run time, and a user's home, none of them the tree's.
 SYSTEM_FOLDERS = ("/usr/", "/etc/", "/proc/", "/dev/", "/tmp/", "/var/", "/sys/", "~/")
+
+# Names of things outside the tree that no file of it spells out: the cross
+# compilers, which scripts/lib/common.sh names from the GNU triplets, and
+# devscripts' hardening-check, which a reader runs on the program.
+EXTERNAL_NAMES = {"g++-aarch64-linux-gnu", "g++-arm-linux-gnueabihf", "hardening-check"}
 
 
 def treeFiles(root):
@@ -92,6 +101,9 @@ class Tree:
         self.targets = set(re.findall(
             r"\b(?:%s)\(\s*([\w.+-]+)" % "|".join(sorted(makers)), cmake))
         self.scripts = self.text(name for name in self.files if name.startswith("scripts/"))
+        self.words = set(re.findall(r"[\w.+-]+", self.text(
+            name for name in self.files if not name.endswith(".md"))))
+        self.baseNames = {os.path.basename(name) for name in self.files}
 
         tests = self.text(name for name in self.files if name.startswith("tests/"))
         self.testWords = set(re.findall(r"[\w-]+", tests))
@@ -109,7 +121,7 @@ class Tree:
         for name in names:
             try:
                 texts.append((self.root / name).read_text(errors="replace"))
-            except (IsADirectoryError, FileNotFoundError):
+            except (IsADirectoryError, FileNotFoundError, PermissionError):
                 pass
         return "\n".join(texts)
 
@@ -170,6 +182,7 @@ GTEST = re.compile(r"^(?:(?:e2e|windows)\.)?(?:(\w+)/)?([A-Z]\w*)\.([A-Z]\w*|\*)
 INSTANTIATION = re.compile(r"^(\w+)/([A-Z]\w*)$")
 CASE_LIST_TEST = re.compile(r"^(?:e2e|windows)\.([a-z0-9]+(?:-[a-z0-9]+)+)$")
 TEST_TARGET = re.compile(r"^[a-z0-9]+(?:-[a-z0-9]+)*-tests?$")
+DASHED_NAME = re.compile(r"^[a-z0-9][a-z0-9+.]*(?:-[a-z0-9+.]+)+$")
 
 
 def treePaths(tree, line):
@@ -230,6 +243,11 @@ def checkLine(tree, doc, line, problems):
         elif TEST_TARGET.match(span):
             if span not in tree.targets:
                 fail("target", span)
+        elif DASHED_NAME.match(span):
+            library = re.fullmatch(r"lib(.+)\.(?:so|a)", span)
+            if not (span in tree.targets or span in tree.baseNames or span in tree.words
+                    or span in EXTERNAL_NAMES or (library and library.group(1) in tree.targets)):
+                fail("name", span)
         elif looksLikePath(span) and span not in checked:
             first = span.split("/")[0]
             if span.startswith(("/", "~/")):
