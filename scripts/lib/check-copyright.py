@@ -22,12 +22,14 @@ OTHER_NAMES = [
     # The font data's own header says the XFree86 licence and freeglut's MIT
     # one both hold; debian/copyright takes freeglut's.
     ("freeglut/src/fg_font_data.c", "XFree86", "MIT/X11"),
-    # SGI re-released what it had published under the Free Software License
-    # B 1.1 under its 2.0 (debian/copyright says so).
+    # The Free Software License B 1.1 lets its recipient take any later
+    # version SGI publishes, and SGI published 2.0 (debian/copyright says so).
     ("freeglut/progs/demos/smooth_opengl3/smooth_opengl3.c", "SGI-B-1.1", "SGI-B-2.0"),
 ]
-# The record itself, which quotes every licence's text.
-NOT_CHECKED = {"debian/copyright"}
+# The record itself, which quotes every licence's text; and the page tests'
+# npm lockfile, which names the licence of each npm package it pins, none of
+# which the source package carries.
+NOT_CHECKED = {"debian/copyright", "tests/web/package-lock.json"}
 
 
 def paragraphs(text):

@@ -172,6 +172,8 @@ HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
 # whatever the build's target: a real window manager, to place the window as
 # a desktop does.
 TEST_PROGRAMS=(openbox)
+# The docs check (tools/docs/check_docs.py), which the native stage runs.
+DOCS_CHECK_PACKAGES=(python3)
 
 # Building and checking the Debian packages (scripts/package): debhelper,
 # which debian/rules runs, and lintian. The package stage adds what makes
