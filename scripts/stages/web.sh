@@ -18,7 +18,7 @@ webStage() (
         exit 1
     }
     need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
-        googletest "${PAGE_TEST_PACKAGES[@]}" util-linux zip
+        googletest "${BROWSER_PACKAGES[@]}" util-linux zip
 
     # The frame renderer, this machine's own, which the page's frames are
     # held against, and the X server the tests start, which Firefox's
@@ -44,7 +44,7 @@ webStage() (
 
     (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
-    web_test_driver "$buildDir/page-driver" || fail "installing the page tests' driver"
+    web_driver "$buildDir/page-driver" || fail "installing the page tests' driver"
     local work=$buildDir/page-tests
     rm -rf "$work" && mkdir -p "$work"
     X_SERVER_PID=

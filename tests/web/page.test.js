@@ -16,9 +16,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, describe, it} = require('node:test');
 
-const {
-  Browser, PageServer, HOLD_FRAMES, NO_WEBGL, WATCH_ATTRIBUTES, smallGpu, difference, readPng,
-} = require('./browser.js');
+const {Browser, HOLD_FRAMES, difference, readPng} = require('../../tools/web/browser.js');
+const {PageServer, NO_WEBGL, WATCH_ATTRIBUTES, smallGpu} = require('./test_pages.js');
 
 const PAGE_FOLDER = process.env.PAGE_FOLDER;
 const RENDER_FRAMES = process.env.RENDER_FRAMES;
