@@ -13,13 +13,8 @@ usage() {
     exit 2
 }
 
-# project_version: the program's version, debian/changelog's newest without
-# its Debian revision, as CMakeLists.txt reads it for project().
-project_version() {
-    local version
-    version=$(dpkg-parsechangelog -S Version) || return
-    echo "${version%-*}"
-}
+# project_version and the other versions of the tree's content.
+source scripts/lib/version.sh
 
 # wait_for_exit PID SECONDS: waits up to SECONDS, none at all for 0, for
 # PID, a child of the script's own shell, to end, and sets exit_code to its
@@ -166,13 +161,16 @@ HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
 # whatever the build's target: a real window manager, to place the window as
 # a desktop does.
 TEST_PROGRAMS=(openbox)
+# The docs check (tools/docs/check_docs.py), which the native stage runs.
+DOCS_CHECK_PACKAGES=(python3)
 
 # Building and checking the Debian packages (scripts/package): debhelper,
 # which debian/rules runs, and lintian. The package stage adds what makes
 # and tests the fresh Debian roots: debootstrap, autopkgtest and piuparts,
-# with adequate, which piuparts runs in the root.
+# with adequate, which piuparts runs in the root; and licensecheck, with
+# Python to read its findings against debian/copyright.
 PACKAGE_PACKAGES=(debhelper lintian)
-PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate)
+PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate licensecheck python3)
 
 # The web page (scripts/web, scripts/web-zip, the web stage): Debian's
 # Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and
