@@ -1,3 +1,20 @@
+# copyIntoFolder(target folder source...): a target that keeps a copy of
+# each source file in folder, by the file's name, and vemi.bmp's once the
+# build has made it, where it is among the sources.
+function(copyIntoFolder target folder)
+  set(copies)
+  foreach(source ${ARGN})
+    get_filename_component(name ${source} NAME)
+    get_filename_component(source ${source} ABSOLUTE)
+    add_custom_command(OUTPUT ${folder}/${name}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${source} ${folder}/${name}
+                       DEPENDS ${source})
+    list(APPEND copies ${folder}/${name})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${copies})
+  add_dependencies(${target} vemi-bitmap)
+endfunction()
+
 # webPage(target folder): a program as a page, in folder, which any static
 # web server can serve: index.html with its script and style, its web app
 # manifest, service worker and icons, the program's .js and .wasm, and
@@ -16,7 +33,6 @@ function(webPage target folder)
     "SHELL:--pre-js ${web}/entry.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/entry.js)
 
-  set(copies)
   set(pageFiles)
   foreach(file index.html page.js page.css manifest.webmanifest service-worker.js)
     list(APPEND pageFiles ${web}/page/${file})
@@ -25,19 +41,7 @@ function(webPage target folder)
   foreach(size 32 192 512)
     list(APPEND pageFiles ${PROJECT_SOURCE_DIR}/packaging/icons/icon-${size}.png)
   endforeach()
-  foreach(source ${pageFiles})
-    get_filename_component(file ${source} NAME)
-    add_custom_command(OUTPUT ${folder}/${file}
-                       COMMAND ${CMAKE_COMMAND} -E copy ${source} ${folder}/${file}
-                       DEPENDS ${source})
-    list(APPEND copies ${folder}/${file})
-  endforeach()
-  add_custom_command(OUTPUT ${folder}/vemi.bmp
-                     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/vemi.bmp ${folder}/vemi.bmp
-                     DEPENDS ${PROJECT_BINARY_DIR}/vemi.bmp)
-  list(APPEND copies ${folder}/vemi.bmp)
-  add_custom_target(${target}-page ALL DEPENDS ${copies})
-  add_dependencies(${target}-page vemi-bitmap)
+  copyIntoFolder(${target}-page ${folder} ${pageFiles} ${PROJECT_BINARY_DIR}/vemi.bmp)
   add_dependencies(${target} ${target}-page)
 
   # Every build, once the folder is complete: gzip copies beside its
