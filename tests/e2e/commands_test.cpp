@@ -4,7 +4,11 @@
 #include "tests/e2e/toolkit_expectations.h"
 #include "tools/shots/picture.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
+#include <vector>
 
 static const int menuEntries = 2;
 
@@ -426,3 +430,157 @@ INSTANTIATE_TEST_SUITE_P(PressOnAnotherProgram, MenuDismissal,
                          bothPlacements(Dismissal::otherWindow), placementName);
 INSTANTIATE_TEST_SUITE_P(PressElsewhereInTheWindow, MenuDismissal,
                          bothPlacements(Dismissal::programWindow), placementName);
+
+// The menu from the keyboard, as on every desktop: Shift+F10 or the Menu key
+// opens it with its first entry selected, Up and Down move round it, Return
+// chooses and Escape closes. With the pointer in the window it opens there;
+// off the window, which only a window manager's focus lets the keys reach,
+// at the window's centre.
+enum class KeysAt { pointer, centre };
+
+struct MenuKeysCase {
+    const char* name;
+    unsigned long held;
+    unsigned long key;
+    KeysAt at;
+    Placement placement;
+};
+
+void PrintTo(const MenuKeysCase& keys, std::ostream* out)
+{
+    *out << keys.name;
+}
+
+class MenuKeys : public Commands, public testing::WithParamInterface<MenuKeysCase> {
+protected:
+    // Starts the program placed as the row says, with the pointer where the
+    // row opens the menu: in the window, or off it on the screen.
+    void startForKeys()
+    {
+        ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
+        const std::optional<Geometry> main = windowGeometry(display, window);
+        ASSERT_TRUE(main);
+        if (GetParam().at == KeysAt::pointer)
+            movePointer(display, main->x + 40, main->y + 50);
+        else
+            movePointer(display, main->x + main->width + 20, main->y + main->height + 20);
+    }
+
+    // Presses the row's keys and waits for the menu they open, with its
+    // corner where the row says; gives it with the first entry lit.
+    std::optional<Window> openByKeys()
+    {
+        const std::optional<Geometry> main = windowGeometry(display, window);
+        if (!main)
+            return std::nullopt;
+        const int x = GetParam().at == KeysAt::pointer ? main->x + 40 : main->x + main->width / 2;
+        const int y = GetParam().at == KeysAt::pointer ? main->y + 50 : main->y + main->height / 2;
+        const std::vector<Window> before = mappedOverrideRedirectWindows(display);
+        pressKeyHolding(display, GetParam().held, GetParam().key);
+        std::optional<Window> menu;
+        waitUntil(
+            [&] {
+                for (Window candidate : mappedOverrideRedirectWindows(display)) {
+                    const std::optional<Geometry> at = windowGeometry(display, candidate);
+                    if (std::find(before.begin(), before.end(), candidate) == before.end() && at &&
+                        at->x == x && at->y == y) {
+                        menu = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            windowTimeout);
+        return menu;
+    }
+
+    bool shows(Window menu, MenuEntry entry)
+    {
+        return waitUntil(
+            [&] {
+                return litMenuEntry(screenshot(display, menu),
+                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
+            },
+            windowTimeout);
+    }
+
+    // Presses key in the open menu and waits until it shows entry lit.
+    void moveTo(Window menu, unsigned long key, MenuEntry entry)
+    {
+        pressKey(display, key);
+        ASSERT_TRUE(shows(menu, entry)) << "after " << XKeysymToString(key);
+    }
+
+    void expectClosed(Window menu)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !isMapped(display, menu); }, windowTimeout))
+            << "the menu stays open";
+    }
+};
+
+TEST_P(MenuKeys, OpenWithTheFirstEntrySelectedAndReturnChoosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startForKeys());
+    std::optional<Window> menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu where the keys open it";
+    ASSERT_TRUE(shows(*menu, MenuEntry::toggleLighting)) << "the first entry is not selected";
+    pressKey(display, XK_Return);
+    expectClosed(*menu);
+    EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
+
+    // Round the two entries both ways, back to the first.
+    menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu the second time";
+    ASSERT_TRUE(shows(*menu, MenuEntry::toggleLighting));
+    ASSERT_NO_FATAL_FAILURE(moveTo(*menu, XK_Down, MenuEntry::quit));
+    ASSERT_NO_FATAL_FAILURE(moveTo(*menu, XK_Up, MenuEntry::toggleLighting));
+    pressKey(display, XK_Return);
+    expectClosed(*menu);
+    EXPECT_TRUE(showsFrame(looksLit)) << "lighting on again";
+    EXPECT_TRUE(isRunning(program));
+}
+
+TEST_P(MenuKeys, EscapeClosesTheMenuAndChoosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startForKeys());
+    const std::optional<Window> menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu where the keys open it";
+    pressKey(display, XK_Escape);
+    expectClosed(*menu);
+    EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
+    EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
+    EXPECT_TRUE(isRunning(program));
+}
+
+// The open menu takes Up, moving round from the first entry to the last;
+// closed, Up ends the program as before.
+TEST_P(MenuKeys, UpMovesInTheOpenMenuAndQuitsOnceItIsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(startForKeys());
+    const std::optional<Window> menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu where the keys open it";
+    ASSERT_NO_FATAL_FAILURE(moveTo(*menu, XK_Up, MenuEntry::quit));
+    EXPECT_TRUE(isRunning(program)) << "Up in the open menu ended the program";
+    pressKey(display, XK_Escape);
+    expectClosed(*menu);
+    EXPECT_TRUE(isRunning(program));
+    pressKey(display, XK_Up);
+    EXPECT_EQ(waitForExit(program, exitTimeout), 0);
+}
+
+// Off the window the keys reach it only where a window manager gives it the
+// focus; without one the keyboard follows the pointer.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeys,
+    testing::Values(
+        MenuKeysCase{"ShiftF10AtThePointerMovedOnABareServer", XK_Shift_L, XK_F10,
+                     KeysAt::pointer, Placement::moved},
+        MenuKeysCase{"MenuKeyAtThePointerMovedOnABareServer", 0, XK_Menu, KeysAt::pointer,
+                     Placement::moved},
+        MenuKeysCase{"ShiftF10AtThePointerPlacedByOpenbox", XK_Shift_L, XK_F10, KeysAt::pointer,
+                     Placement::windowManager},
+        MenuKeysCase{"ShiftF10AtTheCentrePlacedByOpenbox", XK_Shift_L, XK_F10, KeysAt::centre,
+                     Placement::windowManager},
+        MenuKeysCase{"MenuKeyAtTheCentrePlacedByOpenbox", 0, XK_Menu, KeysAt::centre,
+                     Placement::windowManager}),
+    [](const testing::TestParamInfo<MenuKeysCase>& info) { return std::string(info.param.name); });

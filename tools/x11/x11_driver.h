@@ -93,6 +93,9 @@ void movePointer(Display* display, int x, int y);
 void pressButton(Display* display, unsigned button);
 void releaseButton(Display* display, unsigned button);
 void pressKey(Display* display, unsigned long keysym);
+// Presses and releases keysym while held, a modifier such as XK_Shift_L, is
+// down; with held 0, as pressKey.
+void pressKeyHolding(Display* display, unsigned long held, unsigned long keysym);
 // Presses button with the pointer at (x, y) and waits for the menu the press
 // opens: a pop-up window (override-redirect) that was not mapped before,
 // with one of its corners at the pointer.

@@ -33,6 +33,19 @@ void pressKey(Display* display, unsigned long keysym)
     XSync(display, False);
 }
 
+void pressKeyHolding(Display* display, unsigned long held, unsigned long keysym)
+{
+    if (held == 0) {
+        pressKey(display, keysym);
+        return;
+    }
+    const KeyCode heldCode = XKeysymToKeycode(display, held);
+    XTestFakeKeyEvent(display, heldCode, True, CurrentTime);
+    pressKey(display, keysym);
+    XTestFakeKeyEvent(display, heldCode, False, CurrentTime);
+    XSync(display, False);
+}
+
 std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout)
 {
     const std::vector<Window> before = mappedOverrideRedirectWindows(display);
