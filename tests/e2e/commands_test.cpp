@@ -568,19 +568,32 @@ TEST_P(MenuKeys, UpMovesInTheOpenMenuAndQuitsOnceItIsClosed)
     EXPECT_EQ(waitForExit(program, exitTimeout), 0);
 }
 
-// Off the window the keys reach it only where a window manager gives it the
-// focus; without one the keyboard follows the pointer.
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MenuKeys,
-    testing::Values(
-        MenuKeysCase{"ShiftF10AtThePointerMovedOnABareServer", XK_Shift_L, XK_F10,
-                     KeysAt::pointer, Placement::moved},
-        MenuKeysCase{"MenuKeyAtThePointerMovedOnABareServer", 0, XK_Menu, KeysAt::pointer,
-                     Placement::moved},
-        MenuKeysCase{"ShiftF10AtThePointerPlacedByOpenbox", XK_Shift_L, XK_F10, KeysAt::pointer,
-                     Placement::windowManager},
-        MenuKeysCase{"ShiftF10AtTheCentrePlacedByOpenbox", XK_Shift_L, XK_F10, KeysAt::centre,
-                     Placement::windowManager},
-        MenuKeysCase{"MenuKeyAtTheCentrePlacedByOpenbox", 0, XK_Menu, KeysAt::centre,
-                     Placement::windowManager}),
-    [](const testing::TestParamInfo<MenuKeysCase>& info) { return std::string(info.param.name); });
+// Both placements at the pointer; off the window the keys reach it only
+// where a window manager gives it the focus, since without one the keyboard
+// follows the pointer.
+static std::vector<MenuKeysCase> placementsFor(unsigned long held, unsigned long key, KeysAt at)
+{
+    std::vector<MenuKeysCase> cases;
+    if (at == KeysAt::pointer)
+        cases.push_back({"MovedOnABareServer", held, key, at, Placement::moved});
+    cases.push_back({"PlacedByOpenbox", held, key, at, Placement::windowManager});
+    return cases;
+}
+
+static std::string keysPlacementName(const testing::TestParamInfo<MenuKeysCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftF10AtThePointer, MenuKeys,
+                         testing::ValuesIn(placementsFor(XK_Shift_L, XK_F10, KeysAt::pointer)),
+                         keysPlacementName);
+INSTANTIATE_TEST_SUITE_P(MenuKeyAtThePointer, MenuKeys,
+                         testing::ValuesIn(placementsFor(0, XK_Menu, KeysAt::pointer)),
+                         keysPlacementName);
+INSTANTIATE_TEST_SUITE_P(ShiftF10AtTheCentre, MenuKeys,
+                         testing::ValuesIn(placementsFor(XK_Shift_L, XK_F10, KeysAt::centre)),
+                         keysPlacementName);
+INSTANTIATE_TEST_SUITE_P(MenuKeyAtTheCentre, MenuKeys,
+                         testing::ValuesIn(placementsFor(0, XK_Menu, KeysAt::centre)),
+                         keysPlacementName);
