@@ -19,7 +19,12 @@
 #       writes (cmake -C): the program's own compilers, flags and target, so
 #       that the toolkit is built as the program is. A second run with the
 #       same version, settings, compiler and patches builds nothing; the
-#       network is never used.
+#       network is never used. It runs CMAKE_BUILD_PARALLEL_LEVEL jobs where
+#       that is set (debian/rules sets it from parallel=N), one a processor
+#       elsewhere. What the toolkit's CMake prints goes to logs in
+#       BUILD/freeglut, and to the output too where SETTINGS ask for a
+#       verbose build (CMAKE_VERBOSE_MAKEFILE), as a package build does, so
+#       that its log shows every compile line.
 #
 # The patches are every toolkit/patches/*.patch, applied with patch -p1 in
 # the C locale's order of their names: adding one is adding its file.
@@ -130,27 +135,33 @@ buildLibrary() {
         patch -d "$tree" -p1 --quiet --forward <"$patch" || fail "applying $patch"
     done
 
+    # logged LOG COMMAND...: runs COMMAND with its output in LOG, shown too
+    # in a verbose build, and all of LOG shown if it fails.
+    local verbose=
+    grep -Eq '^set\(CMAKE_VERBOSE_MAKEFILE "(ON|on|1|TRUE|true)"' "$settings" && verbose=1
+    logged() {
+        local log=$1
+        shift
+        if [ -n "$verbose" ]; then
+            "$@" 2>&1 | tee "$log" && return 0
+        else
+            "$@" >"$log" 2>&1 && return 0
+            cat "$log" >&2
+        fi
+        return 1
+    }
     # Static, so that every program carries the mended toolkit; without its
     # demo programs, which are freeglut's own samples and not ours to build.
-    echo "freeglut: building with $compiler"
+    echo "freeglut: building with $compiler, ${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} jobs"
     rm -rf "$work/build" "$prefix"
-    cmake -C "$settings" -S "$tree" -B "$work/build" \
+    logged "$work/configure.log" cmake -C "$settings" -S "$tree" -B "$work/build" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
         -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
         -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
-        -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_GLES=OFF \
-        >"$work/configure.log" 2>&1 || {
-        cat "$work/configure.log" >&2
-        fail "configuring the source"
-    }
-    cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 || {
-        cat "$work/build.log" >&2
+        -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_GLES=OFF || fail "configuring the source"
+    logged "$work/build.log" cmake --build "$work/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ||
         fail "building the source"
-    }
-    cmake --install "$work/build" >"$work/install.log" 2>&1 || {
-        cat "$work/install.log" >&2
-        fail "installing into $prefix"
-    }
+    logged "$work/install.log" cmake --install "$work/build" || fail "installing into $prefix"
     stamp >"$work/built"
     echo "freeglut: $freeglutVersion installed in $prefix"
 }

@@ -14,9 +14,11 @@ option(TEXTURE_MAPPING_FETCH_TOOLKIT
 # What the program is built with, as an initial cache for the toolkit's own
 # CMake; the build script's stamp holds it, so that a change of compiler or
 # flags builds the toolkit again. A target system is named only for a
-# cross-build, since naming one makes CMake cross-compile.
+# cross-build, since naming one makes CMake cross-compile. A verbose build
+# (debhelper's) shows the toolkit's compile lines too.
 set(toolkitSettings "")
-set(handedOn CMAKE_TOOLCHAIN_FILE CMAKE_C_COMPILER CMAKE_BUILD_TYPE CMAKE_C_FLAGS)
+set(handedOn CMAKE_TOOLCHAIN_FILE CMAKE_C_COMPILER CMAKE_BUILD_TYPE CMAKE_C_FLAGS
+             CMAKE_VERBOSE_MAKEFILE)
 if(CMAKE_BUILD_TYPE)
   string(TOUPPER ${CMAKE_BUILD_TYPE} buildType)
   list(APPEND handedOn CMAKE_C_FLAGS_${buildType})

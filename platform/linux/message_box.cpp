@@ -2,7 +2,11 @@
 // box on X11 and Wayland without initialising the rest of SDL. SDL and the
 // forty libraries it links are loaded only once a box is due: loaded at every
 // start, they would add a twentieth to the time before the first frame.
+// Where SDL's box cannot show, on an X server without core fonts or with SDL
+// missing, the program draws a plain box of its own.
 #include "platform/message_box.h"
+
+#include "platform/linux/x11_message_box.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -42,7 +46,8 @@ void showErrorBox(const char* text)
         sdl ? dlsym(sdl, "SDL_ShowSimpleMessageBox") : nullptr);
     if (show && show(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) == 0)
         return;
-    // No SDL, or no display to show the box on: the failure must still reach
-    // someone.
+    if (showX11MessageBox("Error", text))
+        return;
+    // No display to show a box on: the failure must still reach someone.
     std::fprintf(stderr, "Error: %s\n", text);
 }

@@ -13,13 +13,8 @@ usage() {
     exit 2
 }
 
-# project_version: the program's version, debian/changelog's newest without
-# its Debian revision, as CMakeLists.txt reads it for project().
-project_version() {
-    local version
-    version=$(dpkg-parsechangelog -S Version) || return
-    echo "${version%-*}"
-}
+# project_version and the other versions of the tree's content.
+source scripts/lib/version.sh
 
 # wait_for_exit PID SECONDS: waits up to SECONDS, none at all for 0, for
 # PID, a child of the script's own shell, to end, and sets exit_code to its
@@ -170,9 +165,10 @@ TEST_PROGRAMS=(openbox)
 # Building and checking the Debian packages (scripts/package): debhelper,
 # which debian/rules runs, and lintian. The package stage adds what makes
 # and tests the fresh Debian roots: debootstrap, autopkgtest and piuparts,
-# with adequate, which piuparts runs in the root.
+# with adequate, which piuparts runs in the root; and licensecheck, with
+# Python to read its findings against debian/copyright.
 PACKAGE_PACKAGES=(debhelper lintian)
-PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate)
+PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate licensecheck python3)
 
 # The web page (scripts/web, scripts/web-zip, the web stage): Debian's
 # Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and

@@ -179,13 +179,15 @@ windowsStage() (
         echo "Windows stage FAILED: the zip" >&2
         exit 1
     fi
-    # The installer, and a higher-versioned one to upgrade it with; the
-    # tests run both, and the zip: what it holds, and the program unpacked
-    # from it into folders named in several scripts.
-    # Windows Installer compares only the first three fields of a version.
-    local version newer
+    # The installer, and one of the next snapshot's version to upgrade it
+    # with, which differs from it in the fourth field alone, the one Windows
+    # Installer does not compare; the tests run both, and the zip: what it
+    # holds, and the program unpacked from it into folders named in several
+    # scripts.
+    local version newer count
     version=$(project_version)
-    newer=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 }')
+    count=$(windows_version "$version")
+    newer=${version%%+*}+git$((${count##*.} + 1)).$(git rev-parse --short=7 HEAD)
     removeInstallPrefix
     if ! bash scripts/windows-msi || ! bash scripts/windows-msi --version "$newer" \
         --output "$buildDir/newer" || ! cp -a "$WINEPREFIX" "$installPrefix" ||

@@ -350,6 +350,24 @@ protected:
         Commands::TearDown();
     }
 
+    // The menu grabs the keyboard and the pointer while it is open, and
+    // must let both go when it closes: kept, every key typed into another
+    // program, and every click, went to this one until it ended. A second
+    // client grabs each, and a window of its own hears a key.
+    void expectInputFreeForOtherPrograms()
+    {
+        EXPECT_TRUE(waitUntil([&] { return canGrabKeyboard(display); }, windowTimeout))
+            << "the program still holds the keyboard";
+        EXPECT_TRUE(canGrabPointer(display)) << "the program still holds the pointer";
+        const std::optional<Geometry> screen = windowGeometry(display, rootWindow(display));
+        ASSERT_TRUE(screen);
+        const std::optional<Window> typedInto =
+            showPlainWindow(display, {screen->width - 250, 10, 120, 120}, Rgb{255, 255, 255});
+        ASSERT_TRUE(typedInto) << "the other client's window is not shown";
+        EXPECT_TRUE(keyReaches(display, *typedInto, XK_a, windowTimeout))
+            << "a key typed into another client's window does not reach it";
+    }
+
     Child otherProgram;
 };
 
@@ -409,6 +427,7 @@ TEST_P(MenuDismissal, ClosesTheMenuAndChoosesNothing)
         }
         EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
         EXPECT_TRUE(isRunning(program));
+        ASSERT_NO_FATAL_FAILURE(expectInputFreeForOtherPrograms());
     }
 }
 

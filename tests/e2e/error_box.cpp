@@ -7,6 +7,28 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+std::ostream& operator<<(std::ostream& out, BoxMaker maker)
+{
+    switch (maker) {
+    case BoxMaker::any:
+        return out << "any box";
+    case BoxMaker::sdl:
+        return out << "SDL's box";
+    case BoxMaker::program:
+        return out << "the program's own box";
+    }
+    return out;
+}
+
+bool madeBy(Display* display, Window box, BoxMaker maker)
+{
+    if (maker == BoxMaker::any)
+        return true;
+    const auto names = windowClass(display, box);
+    const bool programs = names && names->first == "texture-mapping";
+    return programs == (maker == BoxMaker::program);
+}
+
 int errorBoxTextWidth(const RgbPicture& box)
 {
     return inkWidth(box, 0, box.height * 2 / 5);

@@ -5,7 +5,16 @@
 #include "tools/x11/x11_driver.h"
 
 #include <optional>
+#include <ostream>
 #include <utility>
+
+// Who drew a box: on Linux, SDL, or the program itself where SDL's box
+// cannot show; any box passes for any, Wine's and Windows' too.
+enum class BoxMaker { any, sdl, program };
+std::ostream& operator<<(std::ostream& out, BoxMaker maker);
+// The program's own box carries the program's WM_CLASS, as its window
+// does; SDL's carries none of the program's.
+bool madeBy(Display* display, Window box, BoxMaker maker);
 
 // The width of the box's line of text, which lies in its upper part, above
 // the button.

@@ -1,11 +1,12 @@
 // What a Linux desktop asks of the program's window on a real X server: a
 // class its desktop entry names, the program's own icon, the window sized for
-// the screen's scale, and no error box left on the screen by a program
-// killed under it.
+// the screen's scale, an error box on a server without core fonts, and no
+// error box left on the screen by a program killed under it.
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/program_fixture.h"
 #include "tools/pictures/png_file.h"
 
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -155,11 +156,131 @@ TEST_F(LinuxWindow, KilledUnderItsErrorBoxLeavesNoBox)
     }
 }
 
+// SDL's box lays its text out in a core font, which an X server with only
+// its built-in fonts lacks: with no box at all the failure reached nobody.
+// Bare, and under openbox, which frames and focuses the box.
+class BuiltInFontsOnly : public ProgramTest, public testing::WithParamInterface<bool> {
+protected:
+    BuiltInFontsOnly() { serverOptions = {"-fp", "built-ins"}; }
+};
+
+TEST_P(BuiltInFontsOnly, MissingBitmapShowsTwoErrorBoxesThenExitsWithOne)
+{
+    if (GetParam()) {
+        ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    }
+    const std::string copy = workFolder + "/" + programName();
+    std::filesystem::copy_file(builtProgram(), copy);
+    ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
+    expectTwoErrorBoxesThenExitWithOne(BoxMaker::program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, BuiltInFontsOnly, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "UnderOpenbox" : "Bare");
+                         });
+
+// A screen of 1280 x 1024 holds the window of a scale of 2 with room to
+// spare; one of 1600 x 1200 holds a scale of 4's, 1200 pixels, just.
+// Each way a person dismisses a box; the first box's going shows in the
+// second's coming.
+enum class BoxDismissal { escape, clickOnOk, closeButton };
+
+struct BoxDismissalCase {
+    const char* name;
+    BoxDismissal dismissal;
+};
+
+void PrintTo(const BoxDismissalCase& dismissal, std::ostream* out)
+{
+    *out << dismissal.name;
+}
+
+class ProgramsOwnBox : public ProgramTest, public testing::WithParamInterface<BoxDismissalCase> {
+protected:
+    ProgramsOwnBox() { serverOptions = {"-fp", "built-ins"}; }
+};
+
+// The middle of what is drawn in the box below its line of text: its one
+// button, on the root.
+static std::optional<std::pair<int, int>> buttonCentre(Display* display, Window box,
+                                                       const RgbPicture& picture)
+{
+    const std::optional<Geometry> geometry = windowGeometry(display, box);
+    if (!geometry)
+        return std::nullopt;
+    const int top = picture.height * 2 / 5;
+    const Rgb background = picture.at(0, top);
+    int left = picture.width, right = -1, first = picture.height, last = -1;
+    for (int y = top; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (!(picture.at(x, y) == background)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    if (right < left)
+        return std::nullopt;
+    return std::make_pair(geometry->x + (left + right) / 2, geometry->y + (first + last) / 2);
+}
+
+TEST_P(ProgramsOwnBox, IsDismissedAsAPersonDismissesABox)
+{
+    const std::string copy = workFolder + "/" + programName();
+    std::filesystem::copy_file(builtProgram(), copy);
+    ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
+    const auto first = settledErrorBox(display);
+    ASSERT_TRUE(first) << "no error box";
+    switch (GetParam().dismissal) {
+    case BoxDismissal::escape: {
+        // Without a window manager the keyboard goes to the window under
+        // the pointer.
+        const std::optional<Geometry> geometry = windowGeometry(display, first->first);
+        ASSERT_TRUE(geometry);
+        movePointer(display, geometry->x + geometry->width / 2, geometry->y + 5);
+        pressKey(display, XK_Escape);
+        break;
+    }
+    case BoxDismissal::clickOnOk: {
+        const auto button = buttonCentre(display, first->first, first->second);
+        ASSERT_TRUE(button) << "the box shows no button";
+        movePointer(display, button->first, button->second);
+        pressButton(display, 1);
+        releaseButton(display, 1);
+        break;
+    }
+    case BoxDismissal::closeButton:
+        sendDeleteWindow(display, first->first);
+        break;
+    }
+    const auto second = settledErrorBox(display, first->second);
+    ASSERT_TRUE(second) << "the first box stays";
+    ASSERT_NO_FATAL_FAILURE(pressOk(display, second->first));
+    EXPECT_EQ(waitForExit(program, exitTimeout), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProgramsOwnBox,
+    testing::Values(BoxDismissalCase{"Escape", BoxDismissal::escape},
+                    BoxDismissalCase{"ClickOnOk", BoxDismissal::clickOnOk},
+                    BoxDismissalCase{"CloseButton", BoxDismissal::closeButton}),
+    [](const testing::TestParamInfo<BoxDismissalCase>& info) {
+        return std::string(info.param.name);
+    });
+
+struct ScreenSize {
+    int width, height;
+};
+const ScreenSize ordinaryScreen{1280, 1024};
+const ScreenSize screenForAScaleOfFour{1600, 1200};
+
 struct ScaleCase {
     const char* name;
     const char* resources;
     std::vector<std::string> args;
     int side;
+    ScreenSize screen = ordinaryScreen;
 };
 
 void PrintTo(const ScaleCase& scale, std::ostream* out)
@@ -169,11 +290,10 @@ void PrintTo(const ScaleCase& scale, std::ostream* out)
 
 class ScreenScale : public ProgramTest, public testing::WithParamInterface<ScaleCase> {
 protected:
-    // Room for the largest window a scale of 2 asks for.
     ScreenScale()
     {
-        screenWidth = 1280;
-        screenHeight = 1024;
+        screenWidth = GetParam().screen.width;
+        screenHeight = GetParam().screen.height;
     }
 };
 
@@ -190,8 +310,8 @@ TEST_P(ScreenScale, SizesTheWindowByXftDpi)
 }
 
 // Desktops offer scales in quarter steps; 192 is KDE Plasma's and GNOME's
-// dpi for a scale of 2. Whatever cannot be a desktop's scale leaves the
-// toolkit's 300.
+// dpi for a scale of 2. A dpi between steps takes the nearest. Whatever
+// cannot be a desktop's scale leaves the toolkit's 300.
 INSTANTIATE_TEST_SUITE_P(
     Dpis, ScreenScale,
     testing::Values(ScaleCase{"Dpi192", "Xft.dpi: 192\n", {}, 600},
@@ -199,6 +319,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"Dpi120", "Xft.dpi: 120\n", {}, 375},
                     ScaleCase{"Dpi96", "Xft.dpi: 96\n", {}, 300},
                     ScaleCase{"Dpi100RoundsToAScaleOfOne", "Xft.dpi: 100\n", {}, 300},
+                    // 4.92 and 5.83 quarters: truncated, a step too small.
+                    ScaleCase{"Dpi118RoundsUpToFiveQuarters", "Xft.dpi: 118\n", {}, 375},
+                    ScaleCase{"Dpi140RoundsUpToSixQuarters", "Xft.dpi: 140\n", {}, 450},
+                    // Three quarters: no desktop scales below 1.
+                    ScaleCase{"Dpi72BelowAScaleOfOne", "Xft.dpi: 72\n", {}, 300},
+                    ScaleCase{"Dpi384OnAScreenThatFitsIt", "Xft.dpi: 384\n", {}, 1200,
+                              screenForAScaleOfFour},
                     ScaleCase{"NoDpi", "Xft.antialias: 1\n", {}, 300},
                     ScaleCase{"ZeroDpi", "Xft.dpi: 0\n", {}, 300},
                     ScaleCase{"NegativeDpi", "Xft.dpi: -192\n", {}, 300},

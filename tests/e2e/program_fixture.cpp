@@ -18,7 +18,7 @@ const Timeout exitTimeout = std::chrono::seconds(15);
 void ProgramTest::SetUp()
 {
     XServerTest::SetUp();
-    startServer(screenWidth, screenHeight);
+    startServer(screenWidth, screenHeight, 24, serverOptions);
 }
 
 void ProgramTest::TearDown()
@@ -107,10 +107,11 @@ void ProgramTest::expectLitShippedImageOnTheCube()
     }
 }
 
-void ProgramTest::expectTwoErrorBoxesThenExitWithOne()
+void ProgramTest::expectTwoErrorBoxesThenExitWithOne(BoxMaker maker)
 {
     const auto first = settledErrorBox(display);
     ASSERT_TRUE(first) << "no error box";
+    EXPECT_TRUE(madeBy(display, first->first, maker)) << "the first box is not " << maker;
     EXPECT_EQ(mappedTopLevelWindows(display, mainTitle).size(), 1u)
         << "the window comes before the box";
     EXPECT_TRUE(isRunning(program)) << "the box waits for the user";
@@ -119,6 +120,7 @@ void ProgramTest::expectTwoErrorBoxesThenExitWithOne()
     // The second box may reuse the first one's window, but not its text.
     const auto second = settledErrorBox(display, first->second);
     ASSERT_TRUE(second) << "no second error box";
+    EXPECT_TRUE(madeBy(display, second->first, maker)) << "the second box is not " << maker;
     EXPECT_TRUE(isRunning(program));
     // "Can't Find Bitmap" first, then the longer "Error loading textures".
     EXPECT_GT(errorBoxTextWidth(second->second), errorBoxTextWidth(first->second) + 10);

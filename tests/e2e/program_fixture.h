@@ -2,6 +2,7 @@
 // and a work folder, and runs the real program there.
 #pragma once
 
+#include "tests/e2e/error_box.h"
 #include "tests/support/x_server_test.h"
 #include "tools/x11/x11_driver.h"
 
@@ -52,14 +53,17 @@ protected:
     // white or grey, and an image of other colours lacks some of the hues.
     void expectLitShippedImageOnTheCube();
     // A program launched without its bitmap: the reader's "Error" box, then
-    // the scene's, each waiting for the user, then exit code 1.
-    void expectTwoErrorBoxesThenExitWithOne();
+    // the scene's, each waiting for the user, then exit code 1; each box
+    // drawn by maker.
+    void expectTwoErrorBoxesThenExitWithOne(BoxMaker maker = BoxMaker::any);
 
     // Room for the window, for a menu opened near its corner and for the
     // error box, which SDL centres on the screen; a test may ask for more
     // before SetUp.
     int screenWidth = 640;
     int screenHeight = 480;
+    // Xvfb's options for the test's server, such as the fonts it holds.
+    std::vector<std::string> serverOptions;
     Child program;
     Child windowManager;
     Window window = 0;

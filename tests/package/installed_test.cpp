@@ -3,7 +3,9 @@
 // same checks as the end-to-end tests of the built program.
 //
 // Usage: installed-package-tests [gtest options] ROOT
-// ROOT has /proc mounted, which the program finds its folder through.
+// ROOT has /proc mounted, which the program finds its folder through: / in
+// autopkgtest's root, or a root of the package's Depends alone, which the
+// package stage makes.
 #include "tests/e2e/program_fixture.h"
 
 #include <filesystem>
@@ -50,7 +52,9 @@ TEST_F(InstalledPackage, WithoutItsBitmapShowsTwoErrorBoxesThenExitsWithOne)
 {
     std::filesystem::rename(root + bitmap, root + bitmap + ".aside");
     ASSERT_NO_FATAL_FAILURE(launchInstalled());
-    expectTwoErrorBoxesThenExitWithOne();
+    // SDL's: the program's own box stands in only where SDL's cannot show,
+    // and this server has the core fonts SDL's needs.
+    expectTwoErrorBoxesThenExitWithOne(BoxMaker::sdl);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <iostream>
 
-void XServerTest::startServer(int width, int height, int depth)
+void XServerTest::startServer(int width, int height, int depth,
+                              const std::vector<std::string>& options)
 {
-    ASSERT_TRUE(startXServer(server, width, height, depth)) << "cannot start Xvfb";
+    ASSERT_TRUE(startXServer(server, width, height, depth, "/dev/null", options))
+        << "cannot start Xvfb";
     display = connectTo(server.display);
     ASSERT_NE(display, nullptr) << "cannot connect to " << server.display;
 }

@@ -7,13 +7,15 @@
 #include "tools/x11/x11_driver.h"
 
 #include <string>
+#include <vector>
 
 class XServerTest : public WorkFolderTest {
 protected:
     using WorkFolderTest::WorkFolderTest;
     // For SetUp, once the work folder is made: a width x height server of
-    // that depth, and the connection to it.
-    void startServer(int width, int height, int depth = 24);
+    // that depth, started with Xvfb's options, and the connection to it.
+    void startServer(int width, int height, int depth = 24,
+                     const std::vector<std::string>& options = {});
     // For TearDown: ends child, and shows what it printed, under name, when
     // the test failed.
     void endChild(Child& child, const std::string& name);

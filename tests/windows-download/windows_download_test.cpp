@@ -418,6 +418,19 @@ std::string versionOf(const fs::path& download)
     return name.substr(start, name.find("-windows") - start);
 }
 
+// The version Apps shows for an installer: its name's in four numbers, a
+// release's three and a snapshot's count, RELEASE+gitCOUNT.HASH (0 for a
+// release), as docs/packages.md tells.
+std::string windowsVersionOf(const fs::path& download)
+{
+    const std::string version = versionOf(download);
+    const size_t plus = version.find('+');
+    if (plus == std::string::npos)
+        return version + ".0";
+    const size_t count = version.find("+git") + 4;
+    return version.substr(0, plus) + "." + version.substr(count, version.find('.', count) - count);
+}
+
 class Installer : public WindowsDownload {
 protected:
     // A copy an earlier test left installed would be upgraded, refuse a
@@ -582,7 +595,7 @@ TEST_F(Installer, InstallsForEveryUserAndItsShortcutRunsTheLitTexturedCube)
     EXPECT_TRUE(fs::is_regular_file(installFolder() / "vemi.bmp"));
     const std::vector<std::string> entries = appsEntries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entryValue(entries[0], "DisplayVersion"), versionOf(msiPath)) << entries[0];
+    EXPECT_EQ(entryValue(entries[0], "DisplayVersion"), windowsVersionOf(msiPath)) << entries[0];
     EXPECT_EQ(entryValue(entries[0], "Publisher"), "The texture-mapping developers") << entries[0];
     // The icon Apps shows for the product is the program's own: Windows
     // Installer keeps a copy of the file it comes from.
@@ -608,7 +621,7 @@ TEST_F(Installer, NewerVersionUpgradesInPlace)
     ASSERT_NO_FATAL_FAILURE(install(newerMsiPath));
     const std::vector<std::string> entries = appsEntries();
     ASSERT_EQ(entries.size(), 1u) << "the older version's entry stayed";
-    EXPECT_EQ(entryValue(entries[0], "DisplayVersion"), versionOf(newerMsiPath)) << entries[0];
+    EXPECT_EQ(entryValue(entries[0], "DisplayVersion"), windowsVersionOf(newerMsiPath)) << entries[0];
     ASSERT_NO_FATAL_FAILURE(startFromShortcut());
     expectCubeThenUpExitsWithZero();
 }

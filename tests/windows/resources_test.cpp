@@ -170,9 +170,8 @@ static void expectVersionDetails(const std::wstring& path, const std::wstring& v
     UINT length = 0;
     CHECK(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     if (fixed) {
-        CHECK_EQ(fixedVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS), version + L".0");
-        CHECK_EQ(fixedVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS),
-                 version + L".0");
+        CHECK_EQ(fixedVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS), version);
+        CHECK_EQ(fixedVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS), version);
         CHECK_EQ(fixed->dwFileType, DWORD{VFT_APP});
     }
 
@@ -206,8 +205,8 @@ static void versionDetailsNameTheProduct()
     expectVersionDetails(programPath, widen(PROGRAM_VERSION));
 }
 
-// The same resource script built at a version whose three fields differ:
-// at 1.0.0, a field written in another's place reads the same.
+// The same resource script built at a version whose four fields differ: at
+// 1.1.0.0, a field written in another's place reads the same.
 static void versionFieldsInTheirPlaces()
 {
     expectVersionDetails(widen(ANOTHER_VERSION_PROGRAM), widen(ANOTHER_VERSION));

@@ -96,6 +96,16 @@ void pressKey(Display* display, unsigned long keysym);
 // Presses and releases keysym while held, a modifier such as XK_Shift_L, is
 // down; with held 0, as pressKey.
 void pressKeyHolding(Display* display, unsigned long held, unsigned long keysym);
+// Whether this client, as any other program might (a game, a screen
+// locker, a window manager's key binding), can grab the keyboard, or the
+// pointer, on the root; false while another client holds it. A grab this
+// call takes is let go at once.
+bool canGrabKeyboard(Display* display);
+bool canGrabPointer(Display* display);
+// Gives the keyboard's focus to window, one of this client's own, presses
+// keysym and waits for the window to hear it: false when the key went
+// elsewhere, as to a client that holds the keyboard.
+bool keyReaches(Display* display, Window window, unsigned long keysym, Timeout timeout);
 // Presses button with the pointer at (x, y) and waits for the menu the press
 // opens: a pop-up window (override-redirect) that was not mapped before,
 // with one of its corners at the pointer.

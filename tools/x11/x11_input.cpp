@@ -46,6 +46,42 @@ void pressKeyHolding(Display* display, unsigned long held, unsigned long keysym)
     XSync(display, False);
 }
 
+bool canGrabKeyboard(Display* display)
+{
+    const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
+                                     GrabModeAsync, CurrentTime);
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return result == GrabSuccess;
+}
+
+bool canGrabPointer(Display* display)
+{
+    const int result = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask,
+                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return result == GrabSuccess;
+}
+
+bool keyReaches(Display* display, Window window, unsigned long keysym, Timeout timeout)
+{
+    XSelectInput(display, window, KeyPressMask);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    pressKey(display, keysym);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XEvent event;
+    const bool heard = waitUntil(
+        [&] {
+            return XCheckTypedWindowEvent(display, window, KeyPress, &event) &&
+                   event.xkey.keycode == code;
+        },
+        timeout);
+    XSelectInput(display, window, NoEventMask);
+    return heard;
+}
+
 std::optional<Window> openPopUp(Display* display, int x, int y, unsigned button, Timeout timeout)
 {
     const std::vector<Window> before = mappedOverrideRedirectWindows(display);

@@ -31,7 +31,8 @@ static std::string readDisplayNumber(int fd, Timeout timeout)
     }
 }
 
-bool startXServer(XServer& server, int width, int height, int depth, const std::string& logPath)
+bool startXServer(XServer& server, int width, int height, int depth, const std::string& logPath,
+                  const std::vector<std::string>& options)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -41,6 +42,7 @@ bool startXServer(XServer& server, int width, int height, int depth, const std::
     std::vector<std::string> words = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
                                       "-screen",   "0",          screen,
                                       "-nolisten", "tcp",        "-noreset"};
+    words.insert(words.end(), options.begin(), options.end());
     // Xvfb ends on SIGTERM cleanly, taking its socket and lock file along.
     server.pid = spawn(words, environmentWith({}), logPath, fds[0], SIGTERM);
     close(fds[1]);
