@@ -102,6 +102,18 @@ protected:
     {
         return waitUntil([&] { return test(cubeShot()); }, windowTimeout);
     }
+
+    // Waits until the menu shows entry lit: the one under the pointer or
+    // selected by the keys, or for none, neither.
+    bool shows(Window menu, MenuEntry entry)
+    {
+        return waitUntil(
+            [&] {
+                return litMenuEntry(screenshot(display, menu),
+                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
+            },
+            windowTimeout);
+    }
 };
 
 TEST_F(Commands, LeftClickOpensTheMenuAtThePointer)
@@ -193,20 +205,7 @@ void PrintTo(const PlacementCase& placement, std::ostream* out)
     *out << placement.name;
 }
 
-class MenuGesture : public Commands, public testing::WithParamInterface<PlacementCase> {
-protected:
-    // Waits until the menu shows entry lit, the pointer lying on it or, for
-    // none, off the menu.
-    bool shows(Window menu, MenuEntry entry)
-    {
-        return waitUntil(
-            [&] {
-                return litMenuEntry(screenshot(display, menu),
-                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
-            },
-            windowTimeout);
-    }
-};
+class MenuGesture : public Commands, public testing::WithParamInterface<PlacementCase> {};
 
 // A person may open the menu and keep the pointer still: a tap, or a press
 // held where it was. The menu's first opening in each program is the one
@@ -511,16 +510,6 @@ protected:
             },
             windowTimeout);
         return menu;
-    }
-
-    bool shows(Window menu, MenuEntry entry)
-    {
-        return waitUntil(
-            [&] {
-                return litMenuEntry(screenshot(display, menu),
-                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
-            },
-            windowTimeout);
     }
 
     // Presses key in the open menu and waits until it shows entry lit.
