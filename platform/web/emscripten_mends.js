@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     reshapedHeight: 0,
     ended: false,
     firstFrameShown: false,
-    largestBuffer: 0,
+    wantedBuffer: null, // {width, height} from a change of size or ratio until a frame takes it
     menus: [],
     currentMenu: -1,
     buttonMenus: {},
@@ -37,8 +37,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // One pass of the loop, once per display frame: the pending redraw,
-    // preceded by reshape if the canvas has changed size, then idle. Nothing
-    // runs while a menu is open, as on the desktop, so the cube stands still.
+    // preceded by the buffer's new size and reshape if it has changed, then
+    // idle. Nothing runs while a menu is open, as on the desktop, so the
+    // cube stands still.
     frame: function() {
       if (WebGlut.ended)
         return;
@@ -48,14 +49,8 @@ mergeInto(LibraryManager.library, {
       WebGlut.callProgram(function() {
         if (WebGlut.redisplayPending && GLUT.displayFunc) {
           WebGlut.redisplayPending = false;
-          WebGlut.fitBuffer();
-          var width = GLctx.drawingBufferWidth, height = GLctx.drawingBufferHeight;
-          if (width != WebGlut.reshapedWidth || height != WebGlut.reshapedHeight) {
-            WebGlut.reshapedWidth = width;
-            WebGlut.reshapedHeight = height;
-            if (GLUT.reshapeFunc)
-              {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
-          }
+          if (WebGlut.wantedBuffer)
+            WebGlut.resizeBuffer();
           {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
           if (!WebGlut.firstFrameShown) {
             WebGlut.firstFrameShown = true;
@@ -69,26 +64,58 @@ mergeInto(LibraryManager.library, {
     },
 
     // The window is the canvas, its size in CSS pixels set by the page; its
-    // drawing buffer has a pixel for each of the screen's, so the cube is as
-    // sharp as the text beside it, at any zoom and on any screen, and is
-    // checked every frame since the ratio changes with either. A buffer the
-    // GPU cannot hold is cut to the largest it can. reshape then gets the
-    // buffer's size in pixels, as a desktop's window size is in pixels.
-    fitBuffer: function() {
+    // drawing buffer has a pixel for each of the screen's, its CSS size
+    // times devicePixelRatio, so the cube is as sharp as the text beside it.
+    // The size is sought when it may change, never by the frame: a
+    // ResizeObserver sees the canvas's CSS size change, and a media query
+    // that holds at the present ratio sees a zoom or a move to another
+    // screen, and is asked afresh at the new ratio. Not the observer's
+    // devicePixelContentBoxSize: under Chromium's device emulation, where
+    // the tests take a phone's scale, it stays at the CSS size. A buffer the
+    // GPU cannot hold is cut to the largest it can. The next frame takes the
+    // size (resizeBuffer).
+    followBuffer: function() {
       var canvas = Module['canvas'];
-      if (!WebGlut.largestBuffer) {
-        var viewport = GLctx.getParameter(GLctx.MAX_VIEWPORT_DIMS);
-        WebGlut.largestBuffer = Math.min(GLctx.getParameter(GLctx.MAX_RENDERBUFFER_SIZE),
-                                         viewport[0], viewport[1]);
+      var viewport = GLctx.getParameter(GLctx.MAX_VIEWPORT_DIMS);
+      var largest = Math.min(GLctx.getParameter(GLctx.MAX_RENDERBUFFER_SIZE), viewport[0],
+                             viewport[1]);
+      function measure() {
+        var ratio = window.devicePixelRatio || 1;
+        WebGlut.wantedBuffer = {
+          width: Math.min(largest, Math.max(1, Math.round(canvas.clientWidth * ratio))),
+          height: Math.min(largest, Math.max(1, Math.round(canvas.clientHeight * ratio))),
+        };
       }
-      var largest = WebGlut.largestBuffer;
-      var ratio = window.devicePixelRatio || 1;
-      var width = Math.min(largest, Math.max(1, Math.round(canvas.clientWidth * ratio)));
-      var height = Math.min(largest, Math.max(1, Math.round(canvas.clientHeight * ratio)));
-      if (canvas.width != width)
-        canvas.width = width;
-      if (canvas.height != height)
-        canvas.height = height;
+      function watchRatio() {
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        query.addEventListener('change', function() {
+          watchRatio();
+          measure();
+        }, {once: true});
+      }
+      measure();
+      if (typeof ResizeObserver == 'function')
+        new ResizeObserver(measure).observe(canvas);
+      watchRatio();
+    },
+
+    // Gives the buffer the size sought, and reshape its size in pixels if
+    // that changed, as a desktop's window size is in pixels. Resizing clears
+    // the buffer, so it is done just before a frame draws into it.
+    resizeBuffer: function() {
+      var canvas = Module['canvas'], wanted = WebGlut.wantedBuffer;
+      WebGlut.wantedBuffer = null;
+      if (canvas.width != wanted.width)
+        canvas.width = wanted.width;
+      if (canvas.height != wanted.height)
+        canvas.height = wanted.height;
+      var width = GLctx.drawingBufferWidth, height = GLctx.drawingBufferHeight;
+      if (width != WebGlut.reshapedWidth || height != WebGlut.reshapedHeight) {
+        WebGlut.reshapedWidth = width;
+        WebGlut.reshapedHeight = height;
+        if (GLUT.reshapeFunc)
+          {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
+      }
     },
 
     // The end, whichever way it came (exit, or main returning): the loop,
@@ -342,6 +369,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keyup', WebGlut.onKeyUp, true);
     window.addEventListener('keydown', GLUT.onKeydown, true);
     window.addEventListener('keyup', GLUT.onKeyup, true);
+    WebGlut.followBuffer();
     WebGlut.redisplayPending = true;
     requestAnimationFrame(WebGlut.frame);
     // As Emscripten's own loop does: main unwinds and the page's frames

@@ -26,10 +26,10 @@ OTHER_NAMES = [
     # version SGI publishes, and SGI published 2.0 (debian/copyright says so).
     ("freeglut/progs/demos/smooth_opengl3/smooth_opengl3.c", "SGI-B-1.1", "SGI-B-2.0"),
 ]
-# The record itself, which quotes every licence's text; and the page tests'
-# npm lockfile, which names the licence of each npm package it pins, none of
-# which the source package carries.
-NOT_CHECKED = {"debian/copyright", "tests/web/package-lock.json"}
+# The record itself, which quotes every licence's text; and the page
+# driver's npm lockfile, which names the licence of each npm package it pins,
+# none of which the source package carries.
+NOT_CHECKED = {"debian/copyright", "tools/web/package-lock.json"}
 
 
 def paragraphs(text):

@@ -161,6 +161,8 @@ HEADLESS_PACKAGES=(xvfb xauth xfonts-base)
 # whatever the build's target: a real window manager, to place the window as
 # a desktop does.
 TEST_PROGRAMS=(openbox)
+# The docs check (tools/docs/check_docs.py), which the native stage runs.
+DOCS_CHECK_PACKAGES=(python3)
 
 # Building and checking the Debian packages (scripts/package): debhelper,
 # which debian/rules runs, and lintian. The package stage adds what makes
@@ -172,15 +174,12 @@ PACKAGE_STAGE_PACKAGES=(debootstrap autopkgtest piuparts adequate licensecheck p
 
 # The web page (scripts/web, scripts/web-zip, the web stage): Debian's
 # Emscripten, which brings its LLVM, binaryen and node's acorn, CMake and
-# make to drive it, and Python, which serves the page. Its unit tests:
-# GoogleTest's source, built for the web. The benchmark's: Debian's
-# Chromium, its driver and Selenium to drive it; Pillow to read the page's
-# frames. The page's tests: Debian's Chromium and Firefox ESR, driven from
-# node (web_test_driver in web.sh), Firefox with a window on a virtual X
-# server under a real window manager.
+# make to drive it, and Python, which serves the page. The browsers of the
+# page's tests and benchmark: Debian's Chromium and Firefox ESR, driven from
+# node (web_driver in web.sh), Firefox with a window on a virtual X server
+# under a real window manager.
 WEB_PACKAGES=(emscripten cmake make python3)
-WEB_TEST_PACKAGES=(googletest chromium chromium-driver python3-selenium python3-pil)
-PAGE_TEST_PACKAGES=(chromium firefox-esr nodejs "${HEADLESS_PACKAGES[@]}" "${TEST_PROGRAMS[@]}")
+BROWSER_PACKAGES=(chromium firefox-esr nodejs "${HEADLESS_PACKAGES[@]}" "${TEST_PROGRAMS[@]}")
 
 # Debian's GNU triplet of each ARM architecture: it names the cross compiler,
 # its pkg-config and the toolchain file in cmake/.

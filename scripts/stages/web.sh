@@ -5,8 +5,9 @@
 # tests, built for the web, under node; then the page's tests in Debian's
 # Chromium, headless, and in Debian's Firefox ESR, with a window on a
 # virtual X server under openbox, against frames the frame renderer draws
-# natively; and makes the web zip. scripts/test --stage web runs it alone,
-# and the other release's stage runs it in that release's root.
+# natively; and makes the web zip and checks what it holds. scripts/test
+# --stage web runs it alone, and the other release's stage runs it in that
+# release's root.
 
 # A function of its own, run in a subshell, so that its variables and its
 # working folder stay its own.
@@ -18,7 +19,7 @@ webStage() (
         exit 1
     }
     need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
-        googletest "${PAGE_TEST_PACKAGES[@]}" util-linux zip
+        googletest "${BROWSER_PACKAGES[@]}" util-linux zip
 
     # The frame renderer, this machine's own, which the page's frames are
     # held against, and the X server the tests start, which Firefox's
@@ -44,7 +45,7 @@ webStage() (
 
     (cd "$buildDir" && ctest --output-on-failure) || fail "the unit tests under node"
 
-    web_test_driver "$buildDir/page-driver" || fail "installing the page tests' driver"
+    web_driver "$buildDir/page-driver" || fail "installing the page tests' driver"
     local work=$buildDir/page-tests
     rm -rf "$work" && mkdir -p "$work"
     X_SERVER_PID=
@@ -65,7 +66,9 @@ webStage() (
         node --test tests/web/page.test.js || fail "the page in Chromium and Firefox"
     kill $windowManager $X_SERVER_PID 2>/dev/null || true
 
-    bash scripts/web-zip >/dev/null || fail "the web zip"
+    local zip
+    zip=$(bash scripts/web-zip | tail -n 1) || fail "the web zip"
+    /usr/bin/python3 tests/web/zip_test.py "$zip" || fail "the web zip's files"
 )
 
 webStage

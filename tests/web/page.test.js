@@ -16,9 +16,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, describe, it} = require('node:test');
 
-const {
-  Browser, PageServer, HOLD_FRAMES, NO_WEBGL, WATCH_ATTRIBUTES, smallGpu, difference, readPng,
-} = require('./browser.js');
+const {Browser, HOLD_FRAMES, difference, readPng} = require('../../tools/web/browser.js');
+const {PageServer, NO_WEBGL, WATCH_ATTRIBUTES, smallGpu} = require('./test_pages.js');
 
 const PAGE_FOLDER = process.env.PAGE_FOLDER;
 const RENDER_FRAMES = process.env.RENDER_FRAMES;
@@ -91,6 +90,17 @@ for (const kind of BROWSERS) {
       await browser.open(server.site('page'), {...options, before: [HOLD_FRAMES].concat(
         options.before || [])});
       await browser.waitForLoop();
+    }
+
+    // The canvas's CSS size, its drawing buffer's and the viewport reshape set.
+    function bufferSeen() {
+      return browser.script(() => {
+        const canvas = document.getElementById('canvas');
+        const gl = canvas.getContext('webgl');
+        return {css: [canvas.clientWidth, canvas.clientHeight],
+                buffer: [gl.drawingBufferWidth, gl.drawingBufferHeight],
+                viewport: [...gl.getParameter(gl.VIEWPORT)]};
+      });
     }
 
     function menuEntries() {
@@ -373,6 +383,41 @@ for (const kind of BROWSERS) {
       assert.deepEqual(browser.warnings(), []);
     });
 
+    if (kind === 'chromium')
+      it('follows a zoom with a buffer of the new ratio, which reshape is given', async () => {
+        // Chromium's device emulation tells the page of a new ratio only as a
+        // zoom comes, with the viewport's CSS size: 640 x 480 at 1 is 320 x
+        // 240 at 2. The page hears of it in a media query's change, whose
+        // listeners run oldest first: once the test's own has run, the
+        // page's has.
+        await start({viewport: {width: 640, height: 480, deviceScaleFactor: 1}});
+        await browser.frame(0);
+        assert.deepEqual(await bufferSeen(), {css: [300, 300], buffer: [300, 300],
+                                              viewport: [0, 0, 300, 300]});
+        const told = browser.script(() => new Promise((resolve) => matchMedia(
+          '(resolution: 1dppx)').addEventListener('change', resolve, {once: true})));
+        await browser.page.setViewport({width: 320, height: 240, deviceScaleFactor: 2});
+        await told;
+        await browser.frame(0);
+        assert.deepEqual(await bufferSeen(), {css: [300, 300], buffer: [600, 600],
+                                              viewport: [0, 0, 600, 600]});
+      });
+
+    it('follows the canvas\'s CSS size with its buffer, which reshape is given', async () => {
+      await start();
+      await browser.frame(0);
+      // A page that holds the program may size its canvas; the resize is
+      // told to the observers in the order they were made, the page's first.
+      await browser.script(() => new Promise((resolve) => {
+        const canvas = document.getElementById('canvas');
+        new ResizeObserver(resolve).observe(canvas);
+        canvas.style.width = canvas.style.height = '200px';
+      }));
+      await browser.frame(0);
+      assert.deepEqual(await bufferSeen(), {css: [200, 200], buffer: [200, 200],
+                                            viewport: [0, 0, 200, 200]});
+    });
+
     it('draws the largest buffer the GPU holds where the screen asks for more', async () => {
       await start({before: [smallGpu(200)]});
       const frame = await browser.frame(15);
@@ -526,24 +571,12 @@ for (const kind of BROWSERS) {
                        hasTouch: true};
         const SIDEWAYS = {...PHONE, width: 844, height: 390};
 
-        it('draws a buffer of a pixel for each of the screen\'s, which reshape is given, ' +
-           'and follows the ratio as it changes', async () => {
-          const seen = () => browser.script(() => {
-            const canvas = document.getElementById('canvas');
-            const gl = canvas.getContext('webgl');
-            return {css: [canvas.clientWidth, canvas.clientHeight],
-                    buffer: [gl.drawingBufferWidth, gl.drawingBufferHeight],
-                    viewport: [...gl.getParameter(gl.VIEWPORT)]};
-          });
+        it('draws a buffer of a pixel for each of the screen\'s, which reshape is given',
+           async () => {
           await start({viewport: PHONE});
           await browser.frame(0);
-          assert.deepEqual(await seen(), {css: [300, 300], buffer: [900, 900],
-                                          viewport: [0, 0, 900, 900]});
-          // A zoom, or a move to a screen of another scale.
-          await browser.page.setViewport({...PHONE, deviceScaleFactor: 2});
-          await browser.frame(0);
-          assert.deepEqual(await seen(), {css: [300, 300], buffer: [600, 600],
-                                          viewport: [0, 0, 600, 600]});
+          assert.deepEqual(await bufferSeen(), {css: [300, 300], buffer: [900, 900],
+                                                viewport: [0, 0, 900, 900]});
         });
 
         it('keeps the menu on the screen, each entry on one line', async (t) => {

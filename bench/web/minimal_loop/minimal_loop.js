@@ -2,7 +2,7 @@
 // the cube's six strips, textured with vemi.bmp and lit as the program's
 // one light lights them, drawn in plain WebGL with no emulation, under a
 // model-view matrix set once at the program's pose of 30 degrees about x
-// and 45 about y. bench/web_bench.py checks its picture against the
+// and 45 about y. bench/web_bench.js checks its picture against the
 // program's.
 'use strict';
 

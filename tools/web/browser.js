@@ -1,14 +1,13 @@
-// The machinery of the page's tests: the page's folders served on 127.0.0.1,
-// Debian's Chromium (headless, WebGL through SwiftShader, driven over CDP)
-// and Debian's Firefox ESR (with a window on the X server in DISPLAY, since
-// headless it has no WebGL without a GPU, driven over WebDriver BiDi), both
-// through puppeteer-core; the page's frames held until a test steps them,
-// and input as a person gives it: clicks that leave the pointer still, a
-// drag, a finger's touches, keys.
+// The page's tests' and benchmark's browsers: Debian's Chromium (headless,
+// WebGL through SwiftShader, driven over CDP, whose other commands are at
+// hand) and Debian's Firefox ESR (with a window on the X server in DISPLAY,
+// since headless it has no WebGL without a GPU, driven over WebDriver
+// BiDi), both through puppeteer-core; the page's frames held until the
+// caller steps them, and input as a person gives it: clicks that leave the
+// pointer still, a drag, a finger's touches, keys.
 'use strict';
 
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const {PNG} = require('pngjs');
 const puppeteer = require('puppeteer-core');
@@ -23,9 +22,10 @@ const CHROMIUM_FLAGS = [
   '--disable-dev-shm-usage',
 ];
 
-// The page's rAF taken into the test's hands before the page's scripts run,
-// as hold-frame does on X: step(n) runs n frames at once, so that the pose
-// drawn is the one n loop passes give, however fast the machine is.
+// The page's rAF taken into the caller's hands before the page's scripts
+// run, as hold-frame does on X: step(n) runs n frames at once, back to back,
+// so that the pose drawn is the one n loop passes give, however fast the
+// machine is.
 const HOLD_FRAMES = `
 (() => {
   let due = [];
@@ -42,114 +42,6 @@ const HOLD_FRAMES = `
   };
 })();
 `;
-
-// A browser with no WebGL: the context the page asks for does not come.
-const NO_WEBGL = `
-(() => {
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
-    return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
-  };
-})();
-`;
-
-// A GPU whose largest buffer is `side` pixels a side.
-function smallGpu(side) {
-  return `
-(() => {
-  const getParameter = WebGLRenderingContext.prototype.getParameter;
-  WebGLRenderingContext.prototype.getParameter = function(name) {
-    if (name === this.MAX_RENDERBUFFER_SIZE)
-      return ${side};
-    if (name === this.MAX_VIEWPORT_DIMS)
-      return new Int32Array([${side}, ${side}]);
-    return getParameter.call(this, name);
-  };
-})();
-`;
-}
-
-// Every call that names a vertex attribute, with an index GL has no
-// attribute at, kept in window.badAttributes: GL refuses each with an error
-// and Firefox writes a warning for it.
-const WATCH_ATTRIBUTES = `
-(() => {
-  window.badAttributes = [];
-  for (const name of ['vertexAttrib1f', 'vertexAttrib2f', 'vertexAttrib3f', 'vertexAttrib4f',
-                      'vertexAttrib4fv', 'vertexAttribPointer', 'enableVertexAttribArray',
-                      'disableVertexAttribArray']) {
-    const call = WebGLRenderingContext.prototype[name];
-    WebGLRenderingContext.prototype[name] = function(index, ...rest) {
-      if (index < 0 || index >= this.getParameter(this.MAX_VERTEX_ATTRIBS))
-        window.badAttributes.push(name + '(' + index + ')');
-      return call.call(this, index, ...rest);
-    };
-  }
-})();
-`;
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png', '.bmp': 'image/bmp',
-  '.webmanifest': 'application/manifest+json',
-};
-
-// Serves a folder of sites, each a copy of the page's folder with its own
-// vemi.bmp (or none), at http://127.0.0.1:<port>/<site>/.
-class PageServer {
-  constructor(pageFolder, root) {
-    this.pageFolder = pageFolder;
-    this.root = root;
-    fs.mkdirSync(root, {recursive: true});
-    this.server = http.createServer((request, response) => this.answer(request, response));
-  }
-
-  start() {
-    return new Promise((resolve) => this.server.listen(0, '127.0.0.1', resolve));
-  }
-
-  answer(request, response) {
-    const name = decodeURIComponent(new URL(request.url, 'http://here').pathname);
-    const file = path.join(this.root, path.normalize(name));
-    fs.readFile(file, (error, bytes) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] ||
-                                               'application/octet-stream'});
-      response.end(bytes);
-    });
-  }
-
-  // A copy of the page named name, with the page's own bitmap ('keep'), the
-  // bytes given, or (null) no bitmap at all; returns its address.
-  site(name, bitmap = 'keep') {
-    const folder = path.join(this.root, name);
-    fs.rmSync(folder, {recursive: true, force: true});
-    fs.cpSync(this.pageFolder, folder, {recursive: true});
-    this.replaceBitmap(name, bitmap);
-    return `http://127.0.0.1:${this.server.address().port}/${name}/index.html`;
-  }
-
-  replaceBitmap(name, bitmap) {
-    const target = path.join(this.root, name, 'vemi.bmp');
-    if (bitmap === null)
-      fs.rmSync(target);
-    else if (bitmap !== 'keep')
-      fs.writeFileSync(target, bitmap);
-  }
-
-  // Closes the port and every connection: the page's server is gone, as a
-  // network that fails.
-  stop() {
-    if (!this.server.listening)
-      return Promise.resolve();
-    this.server.closeAllConnections();
-    return new Promise((resolve) => this.server.close(resolve));
-  }
-}
 
 // One browser, Chromium or Firefox, with one page open at a time.
 class Browser {
@@ -179,6 +71,7 @@ class Browser {
   constructor(kind) {
     this.kind = kind;
     this.page = null;
+    this.session = null;
     this.messages = [];
   }
 
@@ -192,6 +85,7 @@ class Browser {
     if (this.page)
       await this.page.close();
     this.page = await this.browser.newPage();
+    this.session = null;
     this.messages = [];
     this.page.on('console', (message) => {
       this.messages.push({type: message.type(), text: message.text()});
@@ -204,6 +98,20 @@ class Browser {
     for (const source of before)
       await this.page.evaluateOnNewDocument(source);
     await this.page.goto(address);
+  }
+
+  // Loads another address in the same tab, which keeps the scripts and the
+  // DevTools settings given it.
+  async navigate(address) {
+    await this.page.goto(address);
+  }
+
+  // A command of Chromium's DevTools protocol to the open tab; returns its
+  // result.
+  async cdp(command, parameters = {}) {
+    if (!this.session)
+      this.session = await this.page.createCDPSession();
+    return this.session.send(command, parameters);
   }
 
   // The console's messages at warning level or above.
@@ -350,6 +258,4 @@ function difference(page, reference) {
   return {mean: total / (pixels * 3), far: far / pixels};
 }
 
-module.exports = {
-  Browser, PageServer, HOLD_FRAMES, NO_WEBGL, WATCH_ATTRIBUTES, smallGpu, difference, readPng,
-};
+module.exports = {Browser, HOLD_FRAMES, difference, readPng};
