@@ -1,8 +1,7 @@
 // The user's commands: the pop-up menu's entries and the Up key.
 #pragma once
 
-// The values the menu's entries are added with.
-enum MenuValue { menuQuit = 1, menuToggleLighting = 2 };
+#include "app/program_window.h"
 
 // Neither callback posts a redisplay: idle redraws continuously, so a change
 // shows on the next frame.

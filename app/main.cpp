@@ -1,6 +1,7 @@
 // Start-up: the toolkit's window and context, the scene, the callbacks, then
 // the toolkit's loop, which ends the process through exit.
 #include "app/commands.h"
+#include "app/program_window.h"
 #include "platform/gles.h"
 #include "platform/window_icon.h"
 #include "scene/scene.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
     // The command line is the toolkit's: it takes options such as -geometry.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("17 - Texture Mapping");
+    glutCreateWindow(mainWindowTitle);
     showWindowIcon();
 
     // The failing stage has already told the user why.

@@ -4,6 +4,8 @@
 // the kind of shaders texture-mapping's cube needs from llvmpipe. With --menu
 // it also makes texture-mapping's menu, so that, with both, it does at start-up
 // the same work as the program, and only the program's own code is left over.
+#include "app/program_window.h"
+
 #include <GL/freeglut.h>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +48,6 @@ static void setLitTexture()
 
 // The program's menu: the same entries, values and button, and a command that
 // does what the program's does.
-enum { menuQuit = 1, menuToggleLighting = 2 };
-
 static void menuCommand(int value)
 {
     if (value == menuQuit)
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("17 - Texture Mapping");
+    glutCreateWindow(mainWindowTitle);
     const bool litTexture = hasOption(argc, argv, "--lit-texture");
     if (litTexture)
         setLitTexture();

@@ -35,11 +35,11 @@ static size_t pixelBytes(int side)
 static bool writeFixtures()
 {
     for (int side : sides) {
-        std::vector<Rgb> pixels(static_cast<size_t>(side) * side);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
-                         static_cast<uint8_t>(i >> 16)};
-        if (!writeFile(folder + fixtureName(side), encodeBmp(side, side, pixels))) {
+        RgbPicture picture = filledPicture(side, side, Rgb{0, 0, 0});
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
+                                 static_cast<uint8_t>(i >> 16)};
+        if (!writeFile(folder + fixtureName(side), encodeBmp(picture))) {
             std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), fixtureName(side).c_str());
             return false;
         }

@@ -5,21 +5,26 @@
 # freeglut for no Windows target, and its Linux library lacks the menu's
 # mend, so no build uses Debian's binary packages of it.
 #
-#   bash toolkit/build-freeglut.sh fetch
+#   bash toolkit/build-freeglut.sh fetch [FOLDER]
 #       Fetches Debian's freeglut source package through apt's own `source`,
 #       checked against Debian's signed index, from a private apt state
-#       under build-toolkit/ (the machine's apt configuration and lists are
-#       left as they are); keeps its upstream tarball there, which the
-#       source package carries (scripts/source-package), and unpacks it into
+#       (the machine's apt configuration and lists are left as they are);
+#       keeps its upstream tarball, which the source package carries
+#       (scripts/source-package), and unpacks it. Without FOLDER, the apt
+#       state and the tarball go into build-toolkit/ and the source into
 #       freeglut/ at the top of the tree, where a source package unpacks it
-#       too. What is already there is not fetched again.
-#   bash toolkit/build-freeglut.sh build BUILD SETTINGS
-#       Builds freeglut/ into BUILD/freeglut/prefix, where the program's CMake
-#       finds it. SETTINGS is the initial cache that toolkit/toolkit.cmake
-#       writes (cmake -C): the program's own compilers, flags and target, so
-#       that the toolkit is built as the program is. A second run with the
-#       same version, settings, compiler and patches builds nothing; the
-#       network is never used. It runs CMAKE_BUILD_PARALLEL_LEVEL jobs where
+#       too, and where the scripts fetch it once for all their builds; with
+#       FOLDER, which is how plain CMake fetches into its build folder, all
+#       of it goes into FOLDER, the source into FOLDER/freeglut. What is
+#       already there is not fetched again.
+#   bash toolkit/build-freeglut.sh build SOURCE BUILD SETTINGS
+#       Builds the unpacked source SOURCE into BUILD/freeglut/prefix, where
+#       the program's CMake finds it. SETTINGS is the initial cache that
+#       toolkit/toolkit.cmake writes (cmake -C): the program's own
+#       compilers, flags and target, so that the toolkit is built as the
+#       program is. A second run with the same source, version, settings,
+#       compiler and patches builds nothing; the network is never used, and
+#       SOURCE is only read. It runs CMAKE_BUILD_PARALLEL_LEVEL jobs where
 #       that is set (debian/rules sets it from parallel=N), one a processor
 #       elsewhere. What the toolkit's CMake prints goes to logs in
 #       BUILD/freeglut, and to the output too where SETTINGS ask for a
@@ -44,16 +49,18 @@ keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-source=$top/freeglut
-fetched=$top/build-toolkit
-tarball=$fetched/freeglut_$upstreamVersion.orig.tar.gz
 
 fail() {
     echo "freeglut FAILED: $*" >&2
     exit 1
 }
 
+# fetchSource FOLDER: keeps the apt state and the tarball in FOLDER and
+# unpacks the tarball into $source.
 fetchSource() {
+    fetched=$1
+    tarball=$fetched/freeglut_$upstreamVersion.orig.tar.gz
+    mkdir -p "$fetched"
     [ -f "$tarball" ] || downloadSource
     [ ! -f "$source/CMakeLists.txt" ] || return 0
     rm -rf "$source.part" && mkdir -p "$source.part"
@@ -98,8 +105,9 @@ downloadSource() {
 }
 
 buildLibrary() {
-    local build=${1:?usage: build-freeglut.sh build BUILD SETTINGS}
-    local settings=${2:?usage: build-freeglut.sh build BUILD SETTINGS}
+    local source=${1:?usage: build-freeglut.sh build SOURCE BUILD SETTINGS}
+    local build=${2:?usage: build-freeglut.sh build SOURCE BUILD SETTINGS}
+    local settings=${3:?usage: build-freeglut.sh build SOURCE BUILD SETTINGS}
     [ -f "$source/CMakeLists.txt" ] ||
         fail "no toolkit source in $source; bash toolkit/build-freeglut.sh fetch fetches it"
     shopt -s nullglob
@@ -114,7 +122,7 @@ buildLibrary() {
     # What the build is made from, the compiler's own version among it; when
     # it matches the last build's, that build stands.
     stamp() {
-        echo "freeglut $freeglutVersion"
+        echo "freeglut $freeglutVersion from $source"
         cat "$settings"
         "$compiler" --version | head -n1
         cat "${patches[@]}"
@@ -125,10 +133,11 @@ buildLibrary() {
     fi
     rm -f "$work/built"
 
-    # The patches go on a copy, so that the tree's freeglut/ stays the
-    # upstream tarball's, as a source package's must.
+    # The patches go on a copy, so that SOURCE stays the upstream
+    # tarball's, as a source package's must, and may be read-only or shared
+    # by several builds.
     local tree=$work/source
-    rm -rf "$tree" && cp -a "$source" "$tree"
+    rm -rf "$tree" && cp -a "$source" "$tree" && chmod -R u+w "$tree"
     local patch
     for patch in "${patches[@]}"; do
         echo "freeglut: applying $(basename "$patch")"
@@ -168,15 +177,20 @@ buildLibrary() {
 
 case ${1:-} in
 fetch)
-    mkdir -p "$fetched"
-    fetchSource
+    if [ -n "${2:-}" ]; then
+        source=$2/freeglut
+        fetchSource "$2"
+    else
+        source=$top/freeglut
+        fetchSource "$top/build-toolkit"
+    fi
     ;;
 build)
     shift
     buildLibrary "$@"
     ;;
 *)
-    echo "usage: build-freeglut.sh fetch | build BUILD SETTINGS" >&2
+    echo "usage: build-freeglut.sh fetch [FOLDER] | build SOURCE BUILD SETTINGS" >&2
     exit 2
     ;;
 esac

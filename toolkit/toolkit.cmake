@@ -5,11 +5,20 @@
 # with. Debian's own libglut lacks the menu's mend, and Debian builds
 # freeglut for no Windows target at all.
 #
+# The unpacked source is read, never written: TEXTURE_MAPPING_TOOLKIT_SOURCE
+# when it names one; else the tree's freeglut/, where a source package holds
+# it and the scripts fetch it; else it is fetched once into this build
+# folder, and a second build folder reuses that copy, without the network,
+# when TEXTURE_MAPPING_TOOLKIT_SOURCE names it. Nothing is written into the
+# source tree.
+#
 # toolkit: the library, with what it links (X11 and GL, or Windows' own).
 # toolkit-headers: its headers alone, for code that only declares GL and GLUT
 # calls and leaves them to whoever links it.
 option(TEXTURE_MAPPING_FETCH_TOOLKIT
-       "Fetch the toolkit's source from Debian's archive when the tree has none in freeglut/" ON)
+       "Fetch the toolkit's source from Debian's archive into the build folder when no copy is named or in the tree's freeglut/" ON)
+set(TEXTURE_MAPPING_TOOLKIT_SOURCE "" CACHE PATH
+    "The toolkit's unpacked source, fetched already (such as another build's <build>/toolkit-source/freeglut); empty: the tree's freeglut/, or a fetch into this build")
 
 # What the program is built with, as an initial cache for the toolkit's own
 # CMake; the build script's stamp holds it, so that a change of compiler or
@@ -36,13 +45,27 @@ endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/freeglut/settings.cmake "${toolkitSettings}")
 
 set(toolkitScript ${CMAKE_CURRENT_LIST_DIR}/build-freeglut.sh)
-if(NOT EXISTS ${PROJECT_SOURCE_DIR}/freeglut/CMakeLists.txt)
-  if(NOT TEXTURE_MAPPING_FETCH_TOOLKIT)
-    message(FATAL_ERROR "No toolkit source in freeglut/: bash toolkit/build-freeglut.sh fetch")
+set(toolkitFetch ${CMAKE_BINARY_DIR}/toolkit-source)
+if(TEXTURE_MAPPING_TOOLKIT_SOURCE)
+  set(toolkitSource ${TEXTURE_MAPPING_TOOLKIT_SOURCE})
+elseif(EXISTS ${PROJECT_SOURCE_DIR}/freeglut/CMakeLists.txt)
+  set(toolkitSource ${PROJECT_SOURCE_DIR}/freeglut)
+else()
+  set(toolkitSource ${toolkitFetch}/freeglut)
+  if(NOT EXISTS ${toolkitSource}/CMakeLists.txt)
+    if(NOT TEXTURE_MAPPING_FETCH_TOOLKIT)
+      message(FATAL_ERROR "No toolkit source: name a fetched copy with -DTEXTURE_MAPPING_TOOLKIT_SOURCE=, "
+                          "or fetch one into the tree's freeglut/ with bash toolkit/build-freeglut.sh fetch")
+    endif()
+    execute_process(COMMAND bash ${toolkitScript} fetch ${toolkitFetch} COMMAND_ERROR_IS_FATAL ANY)
+    message(STATUS "Toolkit source fetched; another build folder reuses it with "
+                   "-DTEXTURE_MAPPING_TOOLKIT_SOURCE=${toolkitSource}")
   endif()
-  execute_process(COMMAND bash ${toolkitScript} fetch COMMAND_ERROR_IS_FATAL ANY)
 endif()
-execute_process(COMMAND bash ${toolkitScript} build ${CMAKE_BINARY_DIR}
+if(NOT EXISTS ${toolkitSource}/CMakeLists.txt)
+  message(FATAL_ERROR "No toolkit source in ${toolkitSource} (TEXTURE_MAPPING_TOOLKIT_SOURCE)")
+endif()
+execute_process(COMMAND bash ${toolkitScript} build ${toolkitSource} ${CMAKE_BINARY_DIR}
                         ${CMAKE_BINARY_DIR}/freeglut/settings.cmake
                 COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB toolkitPatches ${CMAKE_CURRENT_LIST_DIR}/patches/*.patch)

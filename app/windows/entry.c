@@ -40,10 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comma
     (void)showCommand;
 
     /* Any program on the same toolkit counts as already running. The window
-     * is brought forward by its own handle: Windows brings its owned windows
-     * along by itself, and takes a handle with its lowest bit set, as the
-     * handheld asked for that, for another handle, by which Wine finds no
-     * window. */
+     * is brought forward by its own handle, as it is: Windows brings its
+     * owned windows along by itself. */
     const HWND running = visibleToolkitWindow();
     if (running) {
         SetForegroundWindow(running);

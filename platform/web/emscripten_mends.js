@@ -38,8 +38,9 @@ mergeInto(LibraryManager.library, {
 
     // One pass of the loop, once per display frame: the pending redraw,
     // preceded by the buffer's new size and reshape if it has changed, then
-    // idle. Nothing runs while a menu is open, as on the desktop, so the
-    // cube stands still.
+    // idle. Nothing runs while a menu is open, as on the handheld, so the
+    // cube stands still (the desktop's freeglut keeps its loop running under
+    // a menu).
     frame: function() {
       if (WebGlut.ended)
         return;

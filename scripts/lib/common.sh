@@ -13,6 +13,12 @@ usage() {
     exit 2
 }
 
+# program_title: the title of the program's window, as the program takes it
+# from app/program_window.h.
+program_title() {
+    sed -n 's/^inline constexpr char mainWindowTitle\[\] = "\(.*\)";$/\1/p' app/program_window.h
+}
+
 # project_version and the other versions of the tree's content.
 source scripts/lib/version.sh
 
@@ -33,9 +39,12 @@ wait_for_exit() {
     done
 }
 
-# stop_on_exit FOLDER [--wine] VARIABLE...: when the script exits, ends
-# the Wine server of its WINEPREFIX, with --wine, and every process whose id
-# one of the variables holds by then, waits for them, and removes FOLDER.
+# stop_on_exit FOLDER [--wine] VARIABLE...: when the script (or the subshell
+# that calls it) exits, however it exits, ends the Wine server of its
+# WINEPREFIX, with --wine, and every process whose id one of the variables
+# holds by then, waits for them, and removes FOLDER; "" names no folder. A
+# Wine prefix's own server is ended before the prefix is removed. The one
+# exit clean-up of every script that starts something.
 stop_on_exit() {
     trap "stop_all $(printf '%q ' "$@")" EXIT
 }
@@ -50,6 +59,8 @@ stop_all() {
         [ -z "${!variable:-}" ] || kill "${!variable}" 2>/dev/null || true
     done
     wait 2>/dev/null || true
+    [ -n "$folder" ] || return 0
+    [ ! -f "$folder/system.reg" ] || WINEPREFIX=$(realpath "$folder") wineserver -k 2>/dev/null || true
     rm -rf "$folder"
 }
 
@@ -210,9 +221,11 @@ start_x_server() {
 
 # configure BUILD [cmake option...]: configures the tree in BUILD as plain
 # CMake does, which builds the toolkit for BUILD's target first
-# (toolkit/toolkit.cmake).
+# (toolkit/toolkit.cmake), from the toolkit's source fetched once into the
+# tree's freeglut/ for every build the scripts make.
 configure() {
     local build=$1
     shift
+    [ -f freeglut/CMakeLists.txt ] || bash toolkit/build-freeglut.sh fetch
     cmake -S . -B "$build" "$@"
 }

@@ -23,7 +23,7 @@ windows_configure() {
 windows_driver_configure() {
     local build=$1
     shift
-    configure "$build/native" -DCMAKE_BUILD_TYPE=Release \
+    configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DTEXTURE_MAPPING_TESTS=ON \
         -DTEXTURE_MAPPING_E2E_PROGRAM="$PWD/$build/texture-mapping.exe" \
         -DTEXTURE_MAPPING_PROGRAM_LAUNCHER=wine "$@"
 }

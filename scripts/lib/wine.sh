@@ -6,8 +6,7 @@
 # Mono and Gecko, which nothing here uses; and no winemenubuilder, which
 # copies each Start-menu shortcut into this machine's own menus and records
 # that under HKCU\Software\Wine\MenuFiles, where the installer's removal
-# cannot reach it (seen with Wine 8 in the installer's tests). The build
-# needs it too: it paints the bitmap with a Windows program of its own.
+# cannot reach it (seen with Wine 8 in the installer's tests).
 wine_environment() {
     export WINEPREFIX="$PWD/$1/wine-prefix"
     export WINEDEBUG=-all

@@ -50,7 +50,7 @@ webStage() (
     rm -rf "$work" && mkdir -p "$work"
     X_SERVER_PID=
     local windowManager=
-    trap 'kill $windowManager $X_SERVER_PID 2>/dev/null || true' EXIT
+    stop_on_exit "" windowManager X_SERVER_PID
     start_x_server build 1280x1024 "$work" || fail "starting the X server for Firefox"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     windowManager=$!

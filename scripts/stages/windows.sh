@@ -37,7 +37,6 @@ windowsStage() (
     # their one run and removed after it, so that nothing a stopped or failed
     # run leaves installed meets the next.
     local installPrefix=$PWD/$buildDir/install-prefix
-    # shellcheck disable=SC2317 # called by the trap too
     removeInstallPrefix() {
         [ -d "$installPrefix" ] || return 0
         WINEPREFIX=$installPrefix wineserver -k 2>/dev/null || true
@@ -87,22 +86,13 @@ windowsStage() (
     }
 
     X_SERVER_PID=
-    # shellcheck disable=SC2317 # called by the trap
-    cleanUp() {
-        removeInstallPrefix
-        wineserver -k 2>/dev/null || true
-        if [ -n "$X_SERVER_PID" ]; then
-            kill "$X_SERVER_PID" 2>/dev/null || true
-            wait "$X_SERVER_PID" 2>/dev/null || true
-        fi
-    }
-    trap cleanUp EXIT
+    stop_on_exit "$installPrefix" --wine X_SERVER_PID
 
     local jobs
     jobs=$(nproc)
     [ "$jobs" -gt 4 ] && jobs=4
     source "$(dirname "${BASH_SOURCE[0]}")/../lib/windows-build.sh"
-    windows_configure "$buildDir" -DTEXTURE_MAPPING_WERROR=ON || {
+    windows_configure "$buildDir" -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON || {
         echo "Windows stage FAILED: configuring the cross-build" >&2
         exit 1
     }

@@ -1,8 +1,8 @@
 // The user's commands on a real X server: the pop-up menu and its two
 // entries, the Up key, and the keys that do nothing.
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/toolkit_expectations.h"
-#include "tools/shots/picture.h"
+#include "tools/shots/toolkit_expectations.h"
+#include "tools/shots/shot_measures.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

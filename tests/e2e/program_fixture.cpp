@@ -4,7 +4,7 @@
 
 #include "tests/e2e/error_box.h"
 #include "tools/shots/cube_shots.h"
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 
 #include <algorithm>
 #include <cstdlib>

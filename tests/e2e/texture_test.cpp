@@ -3,7 +3,7 @@
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/program_fixture.h"
 #include "tools/assets/bmp_writer.h"
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 
 #include <filesystem>
 
@@ -33,8 +33,8 @@ TEST_F(Texture, ImageGlRefusesShowsOneErrorBoxThenExitsWithOne)
     const int width = *limit + 1;
     const std::string copy = workFolder + "/" + programName();
     std::filesystem::copy_file(builtProgram(), copy);
-    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp",
-                          encodeBmp(width, 1, std::vector<Rgb>(width, Rgb{200, 100, 50}))));
+    ASSERT_TRUE(
+        writeFile(workFolder + "/vemi.bmp", encodeBmp(filledPicture(width, 1, Rgb{200, 100, 50}))));
     ASSERT_NO_FATAL_FAILURE(launchProgram({}, copy));
 
     const auto box = settledErrorBox(display);

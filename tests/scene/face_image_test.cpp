@@ -34,7 +34,7 @@ class FaceImageTest : public SceneTest, public testing::WithParamInterface<FaceT
 TEST_P(FaceImageTest, ShowsTheWholeImageTurnedAsItsCoordinatesPlaceIt)
 {
     const FaceTurn turn = GetParam();
-    setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
+    setUpScene(240, 320, quadrantImage());
     const std::vector<Pixel> frame = drawFrameAt(turn.xrot, turn.yrot);
     const Box face = litBox(frame, width, height);
     ASSERT_LT(face.left, face.right);

@@ -2,9 +2,9 @@
 // changed where the case says.
 #include "tests/support/bitmap_cases.h"
 
-static BitmapImage pattern(int width, int height)
+static RgbPicture pattern(int width, int height)
 {
-    return {width, height, patternPixels(width, height)};
+    return patternPicture(width, height);
 }
 
 const std::vector<ValidBitmap>& validBitmaps()
@@ -87,8 +87,7 @@ const std::vector<RefusedBitmap>& refusedBitmaps()
 
 std::vector<uint8_t> encode(const ValidBitmap& row)
 {
-    std::vector<uint8_t> bytes =
-        encodeBmp(row.image.width, row.image.height, row.image.pixels, row.order);
+    std::vector<uint8_t> bytes = encodeBmp(row.image, row.order);
     if (row.change)
         row.change(bytes);
     return bytes;
@@ -96,7 +95,7 @@ std::vector<uint8_t> encode(const ValidBitmap& row)
 
 std::vector<uint8_t> encode(const RefusedBitmap& row)
 {
-    std::vector<uint8_t> bytes = encodeBmp(5, 3, patternPixels(5, 3));
+    std::vector<uint8_t> bytes = encodeBmp(patternPicture(5, 3));
     row.change(bytes);
     return bytes;
 }

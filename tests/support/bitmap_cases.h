@@ -9,16 +9,11 @@
 
 #include <vector>
 
-struct BitmapImage {
-    int width, height;
-    std::vector<Rgb> pixels; // bottom row first
-};
-
 // Applied to the encoded file, to make it what the row needs.
 using Change = void (*)(std::vector<uint8_t>& bytes);
 
 struct ValidBitmap : NamedCase {
-    BitmapImage image;
+    RgbPicture image;
     RowOrder order;
     Change change; // or none
 };

@@ -15,25 +15,31 @@ void removeFixture(const std::string& fileName)
     std::remove((executableFolder() + fileName).c_str());
 }
 
-std::vector<Rgb> patternPixels(int width, int height)
+// Both count y from the bottom, as the file's rows and GL's t do.
+RgbPicture patternPicture(int width, int height)
 {
-    std::vector<Rgb> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back({static_cast<uint8_t>(x * 7 + 1), static_cast<uint8_t>(y * 13 + 2),
-                              static_cast<uint8_t>(x * 3 + y * 5 + 3)});
-    return pixels;
+    RgbPicture picture{width, height, {}};
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x) {
+            const int y = height - 1 - row;
+            picture.pixels.push_back({static_cast<uint8_t>(x * 7 + 1),
+                                      static_cast<uint8_t>(y * 13 + 2),
+                                      static_cast<uint8_t>(x * 3 + y * 5 + 3)});
+        }
+    return picture;
 }
 
-std::vector<Rgb> quadrantImage(int width, int height)
+RgbPicture quadrantImage(int width, int height)
 {
     const QuadrantColours& c = quadrantColours;
-    std::vector<Rgb> image;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.push_back(x == 0 && y == 0 ? c.corner
-                            : y < height / 2 ? (x < width / 2 ? c.bottomLeft : c.bottomRight)
-                                             : (x < width / 2 ? c.topLeft : c.topRight));
+    RgbPicture image{width, height, {}};
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x) {
+            const int y = height - 1 - row;
+            image.pixels.push_back(x == 0 && y == 0 ? c.corner
+                                   : y < height / 2 ? (x < width / 2 ? c.bottomLeft : c.bottomRight)
+                                                    : (x < width / 2 ? c.topLeft : c.topRight));
+        }
     return image;
 }
 

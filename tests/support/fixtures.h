@@ -2,22 +2,11 @@
 // looks for them.
 #pragma once
 
+#include "tests/support/bmp_fields.h"
 #include "tools/assets/bmp_writer.h"
 
 #include <string>
 #include <vector>
-
-// Offsets of the header fields the fixtures change or check.
-enum BmpFieldOffset {
-    bfOffBits = 10,
-    biSize = 14,
-    biWidth = 18,
-    biHeight = 22,
-    biBitCount = 28,
-    biCompression = 30,
-    biSizeImage = 34,
-    headersEnd = 54,
-};
 
 // Writes bytes as fileName in the executable's folder.
 void writeFixture(const std::string& fileName, const std::vector<uint8_t>& bytes);
@@ -25,7 +14,7 @@ void removeFixture(const std::string& fileName);
 
 // A width x height image whose every pixel differs from its neighbours, so
 // that a misplaced byte shows.
-std::vector<Rgb> patternPixels(int width, int height);
+RgbPicture patternPicture(int width, int height);
 
 // The pixel tests' image: 64 x 64 unless asked otherwise, in four quadrants
 // of pure colours, with a single magenta texel at the bottom-left corner.
@@ -37,7 +26,7 @@ struct QuadrantColours {
 inline const QuadrantColours quadrantColours = {
     {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
 const int quadrantImageSide = 64;
-std::vector<Rgb> quadrantImage(int width = quadrantImageSide, int height = quadrantImageSide);
+RgbPicture quadrantImage(int width = quadrantImageSide, int height = quadrantImageSide);
 
 // Overwrites a little-endian field of an encoded file.
 void patchLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);

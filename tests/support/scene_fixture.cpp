@@ -4,12 +4,11 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/toolkit_double.h"
 
-void SceneTest::setUpScene(int w, int h, int imageWidth, int imageHeight,
-                           const std::vector<Rgb>& image)
+void SceneTest::setUpScene(int w, int h, const RgbPicture& image)
 {
     width = w;
     height = h;
-    writeFixture("vemi.bmp", encodeBmp(imageWidth, imageHeight, image));
+    writeFixture("vemi.bmp", encodeBmp(image));
     createGlesContext(width, height);
     xrot = 0.0f;
     yrot = 0.0f;
@@ -21,7 +20,7 @@ void SceneTest::setUpScene(int w, int h, int imageWidth, int imageHeight,
 
 void SceneTest::setUpScene(int w, int h, uint8_t grey)
 {
-    setUpScene(w, h, 4, 4, std::vector<Rgb>(16, Rgb{grey, grey, grey}));
+    setUpScene(w, h, filledPicture(4, 4, Rgb{grey, grey, grey}));
 }
 
 void SceneTest::TearDown()

@@ -2,6 +2,7 @@
 // up in its window: a bitmap beside the executable, initScene, reshape.
 #pragma once
 
+#include "tests/support/box.h"
 #include "tests/support/gles_context.h"
 #include "tools/assets/bmp_writer.h"
 
@@ -12,8 +13,7 @@ class SceneTest : public testing::Test {
 protected:
     // Writes "vemi.bmp" from image, makes a width x height context and sets
     // the scene up in it, at both angles 0.
-    void setUpScene(int width, int height, int imageWidth, int imageHeight,
-                    const std::vector<Rgb>& image);
+    void setUpScene(int width, int height, const RgbPicture& image);
     // The same with a uniform image of one grey level.
     void setUpScene(int width, int height, uint8_t grey = 255);
     void TearDown() override;
@@ -25,10 +25,6 @@ protected:
 
     int width = 0;
     int height = 0;
-};
-
-struct Box {
-    int left, bottom, right, top; // inclusive; left > right when nothing was found
 };
 
 // The smallest box holding every pixel that is not black.

@@ -26,13 +26,14 @@ namespace {
 
 // What the reader must return for an image: RGB rows bottom first, each
 // padded to 4 bytes, built here straight from the colours.
-std::vector<uint8_t> expectedRows(const BitmapImage& image)
+std::vector<uint8_t> expectedRows(const RgbPicture& image)
 {
     const size_t stride = (static_cast<size_t>(image.width) * 3 + 3) / 4 * 4;
+    const std::vector<Rgb> bottomUp = bottomUpRows(image);
     std::vector<uint8_t> rows(stride * image.height, 0);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const Rgb& p = image.pixels[static_cast<size_t>(y) * image.width + x];
+            const Rgb& p = bottomUp[static_cast<size_t>(y) * image.width + x];
             uint8_t* out = &rows[y * stride + x * 3];
             out[0] = p.r;
             out[1] = p.g;
@@ -122,7 +123,7 @@ TEST_F(BitmapTest, LongPathIsFound)
 {
     // Well past the 256 bytes an old fixed buffer would have held.
     const std::string longName = std::string(200, 'x') + "-" + std::string(50, 'y') + ".bmp";
-    writeFixture(longName, encodeBmp(4, 4, patternPixels(4, 4)));
+    writeFixture(longName, encodeBmp(patternPicture(4, 4)));
     unsigned char* pixels = loadBitmap(longName.c_str(), &info);
     removeFixture(longName);
     ASSERT_NE(pixels, nullptr);
@@ -164,7 +165,7 @@ TEST_F(BitmapTest, FailedAllocationShowsOutOfMemory)
 {
     // 2048 x 2048 pixels: 12 MiB, far more than the cap leaves free.
     const int side = 2048;
-    writeFixture(fileName(), encodeBmp(side, side, std::vector<Rgb>(side * side, Rgb{1, 2, 3})));
+    writeFixture(fileName(), encodeBmp(filledPicture(side, side, Rgb{1, 2, 3})));
     EXPECT_EXIT(loadUnderCap(fileName()), testing::ExitedWithCode(0), "");
 }
 #else

@@ -40,7 +40,7 @@ const long long pixelBytes = side * side * 3;
 
 std::vector<uint8_t> largeFile()
 {
-    return encodeBmp(side, side, patternPixels(side, side));
+    return encodeBmp(patternPicture(side, side));
 }
 
 class RefusedHeapTest : public testing::Test {

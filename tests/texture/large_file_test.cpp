@@ -1,25 +1,18 @@
 // The reader on files past what a 32-bit long or size_t can count: a small
 // bitmap followed by gigabytes of other bytes, and one whose pixels lie past
-// 2 GiB. The gaps are holes in sparse files, so they take no room on disk.
+// 2 GiB (tests/support/large_file_cases.h).
 #include "texture/bitmap.h"
 
 #include "platform/executable_folder.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/large_file_cases.h"
 #include "tests/support/message_box_double.h"
-#include "tests/support/named_case.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
-
-const uint64_t gibibyte = uint64_t{1} << 30;
-
-struct LargeFileCase : NamedCase {
-    uint64_t pixelOffset; // where the one row of pixels starts
-    uint64_t fileSize;
-};
 
 class LargeFileTest : public testing::TestWithParam<LargeFileCase> {
 protected:
@@ -39,7 +32,7 @@ TEST_P(LargeFileTest, IsReadLikeASmallOne)
     const LargeFileCase& c = GetParam();
     // One pixel: the headers, then a row of blue, green, red and one byte
     // of padding.
-    std::vector<uint8_t> bytes = encodeBmp(1, 1, {Rgb{10, 20, 30}});
+    std::vector<uint8_t> bytes = encodeBmp(RgbPicture{1, 1, {Rgb{10, 20, 30}}});
     patchLe32(bytes, bfOffBits, static_cast<uint32_t>(c.pixelOffset));
     const std::string path = executableFolder() + fileName;
     {
@@ -60,12 +53,7 @@ TEST_P(LargeFileTest, IsReadLikeASmallOne)
     ::operator delete(pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LargeFileTest,
-    testing::Values(LargeFileCase{{"PixelsThenMoreThanFourGibibytes"}, headersEnd, 5 * gibibyte},
-                    LargeFileCase{{"PixelsPastTwoGibibytes"},
-                                  2 * gibibyte + gibibyte / 2,
-                                  2 * gibibyte + gibibyte / 2 + 4}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Files, LargeFileTest, testing::ValuesIn(largeFileCases),
+                         testing::PrintToStringParamName());
 
 } // namespace

@@ -55,7 +55,7 @@ class UprightTest : public TextureTest, public testing::WithParamInterface<Image
 TEST_P(UprightTest, ImageShowsUprightOnTheFrontFace)
 {
     const ImageShape shape = GetParam();
-    setUpScene(240, 320, shape.width, shape.height, quadrantImage(shape.width, shape.height));
+    setUpScene(240, 320, quadrantImage(shape.width, shape.height));
     EXPECT_EQ(genTexturesCalls, 1);
     EXPECT_NE(textureName, 0u);
     EXPECT_TRUE(shownBoxes.empty());
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UprightTest,
 
 TEST_F(TextureTest, FilteringIsLinear)
 {
-    setUpScene(240, 320, quadrantImageSide, quadrantImageSide, quadrantImage());
+    setUpScene(240, 320, quadrantImage());
     GLint minFilter = 0, magFilter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
@@ -133,7 +133,7 @@ TEST_F(TextureTest, MissingBitmapShowsBothBoxesAndMakesNoTexture)
 
 TEST_F(TextureTest, RefusedBitmapShowsBothBoxesAndMakesNoTexture)
 {
-    std::vector<uint8_t> bytes = encodeBmp(4, 4, std::vector<Rgb>(16, Rgb{9, 9, 9}));
+    std::vector<uint8_t> bytes = encodeBmp(filledPicture(4, 4, Rgb{9, 9, 9}));
     patchLe16(bytes, 28, 8); // an 8-bit palette image
     writeFixture("vemi.bmp", bytes);
     createGlesContext(16, 16);
@@ -159,9 +159,7 @@ TEST_P(OversizeTest, RefusedUploadFailsStartUpWithOneBox)
     ASSERT_GT(limit, 0);
     const int width = GetParam().tooWide ? limit + 1 : 1;
     const int height = GetParam().tooWide ? 1 : limit + 1;
-    writeFixture("vemi.bmp",
-                 encodeBmp(width, height,
-                           std::vector<Rgb>(static_cast<size_t>(width) * height, Rgb{9, 9, 9})));
+    writeFixture("vemi.bmp", encodeBmp(filledPicture(width, height, Rgb{9, 9, 9})));
 
     EXPECT_FALSE(initScene());
     // The reader took the file; GL did not, and that is the stage's own box.
@@ -177,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizeTest,
 
 TEST_F(TextureTest, EarlierGlErrorIsNotBlamedOnTheUpload)
 {
-    writeFixture("vemi.bmp", encodeBmp(4, 4, std::vector<Rgb>(16, Rgb{9, 9, 9})));
+    writeFixture("vemi.bmp", encodeBmp(filledPicture(4, 4, Rgb{9, 9, 9})));
     createGlesContext(16, 16);
     glEnable(0x7FFF); // no such capability: GL_INVALID_ENUM, left unread
     EXPECT_TRUE(initScene());

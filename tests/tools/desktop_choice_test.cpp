@@ -56,7 +56,7 @@ TEST_P(DesktopChoice, IsWinesOnlyForWinesLauncher)
     std::vector<std::string> launcher = GetParam().launcher;
     if (!launcher.empty() && launcher.front().front() == '/')
         launcher.front() = (folder / launcher.front().substr(1)).string();
-    const Desktop& expected = GetParam().wine ? wineDesktop : xDesktop;
+    const Desktop& expected = GetParam().wine ? wineDesktop : xServerDesktop;
     EXPECT_EQ(&desktopFor(launcher), &expected);
 }
 

@@ -35,7 +35,7 @@ TEST_P(DrawIcons, IsTheCubeFillingATransparentSquare)
 {
     const int size = GetParam();
     const std::string copy = copyOf(DRAW_ICONS);
-    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
+    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(quadrantImage())));
     ASSERT_EQ(run(copy, "png '" + workFolder + "' " + std::to_string(size)), 0) << errors();
     Icon icon;
     ASSERT_TRUE(readPng(workFolder + "/icon-" + std::to_string(size) + ".png", icon));
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DrawIcons, testing::Values(16, 48, 256));
 TEST_F(DrawIconsTest, IconSizeOutOfRangeIsRefusedWithNothingSaved)
 {
     const std::string copy = copyOf(DRAW_ICONS);
-    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, quadrantImage())));
+    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(quadrantImage())));
     std::filesystem::create_directory(workFolder + "/icons");
     for (const char* size : {"0", "513", "16px", "-16"}) {
         EXPECT_EQ(run(copy, "png '" + workFolder + "/icons' 16 " + size), 2) << size;
@@ -85,7 +85,8 @@ TEST_F(DrawIconsTest, IconSizeOutOfRangeIsRefusedWithNothingSaved)
 TEST_F(DrawIconsTest, IconOfABlackCubeIsRefusedWithNothingSaved)
 {
     const std::string copy = copyOf(DRAW_ICONS);
-    ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, std::vector<Rgb>(64 * 64))));
+    ASSERT_TRUE(
+        writeFile(workFolder + "/vemi.bmp", encodeBmp(filledPicture(64, 64, Rgb{0, 0, 0}))));
     std::filesystem::create_directory(workFolder + "/icons");
     EXPECT_EQ(run(copy, "png '" + workFolder + "/icons' 16"), 1);
     EXPECT_TRUE(std::filesystem::is_empty(workFolder + "/icons"));

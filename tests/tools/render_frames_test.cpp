@@ -47,10 +47,10 @@ class RenderFramesTest : public ToolRun {
 protected:
     // Runs a copy of the renderer beside image, 64 x 64, which it reads as
     // the program's, and gives the first frame it saves.
-    void renderFirstFrame(const std::vector<Rgb>& image, Frame& frame)
+    void renderFirstFrame(const RgbPicture& image, Frame& frame)
     {
         const std::string copy = copyOf(RENDER_FRAMES);
-        ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(64, 64, image)));
+        ASSERT_TRUE(writeFile(workFolder + "/vemi.bmp", encodeBmp(image)));
         ASSERT_EQ(run(copy, "spin '" + workFolder + "' 1 1"), 0) << errors();
         ASSERT_TRUE(readPng(workFolder + "/frame-000.png", frame));
         ASSERT_EQ(frame.width, 300);
@@ -98,7 +98,7 @@ TEST_F(RenderFramesTest, LitFrontFaceShowsTheImageAsItIs)
     // Unclamped, as Mesa's OpenGL ES 1.1 leaves it, mid-grey comes out 205.
     const uint8_t grey = 128;
     Frame frame;
-    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(std::vector<Rgb>(64 * 64, {grey, grey, grey}), frame));
+    ASSERT_NO_FATAL_FAILURE(renderFirstFrame(filledPicture(64, 64, {grey, grey, grey}), frame));
     const Box face = litBox(frame);
     ASSERT_LT(face.left, face.right);
     ASSERT_LT(face.bottom, face.top);

@@ -3,6 +3,7 @@
 // round what a picture shows.
 #pragma once
 
+#include "tests/support/box.h"
 #include "tests/support/work_folder.h"
 
 #include <sys/wait.h>
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
-// Inclusive, with y from the bottom as GL counts it or from the top as a
-// picture's rows do, whichever the test reads by.
-struct Box {
-    int left, bottom, right, top;
-};
 
 class ToolRun : public WorkFolderTest {
 protected:

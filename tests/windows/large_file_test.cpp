@@ -1,6 +1,6 @@
-// The reader on files past 2 GiB under Wine, as on Linux: a small bitmap
-// followed by gigabytes of other bytes, and one whose pixels lie past 2 GiB.
-// The gaps are holes in sparse files, so they take no room on disk.
+// The reader on files past 2 GiB under Wine, as on Linux: the same cases
+// (tests/support/large_file_cases.h).
+#include "tests/support/large_file_cases.h"
 #include "tests/windows/check.h"
 #include "tests/windows/test_support.h"
 #include "texture/bitmap.h"
@@ -11,22 +11,6 @@
 
 #include <cstdio>
 #include <new>
-
-static const uint64_t gibibyte = uint64_t{1} << 30;
-// Where the headers end and the pixels of a bitmap from encodeBmp begin.
-static const size_t headersEnd = 54;
-static const size_t pixelOffsetField = 10;
-
-struct LargeFileCase {
-    const char* name;
-    uint64_t pixelOffset; // where the one row of pixels starts
-    uint64_t fileSize;
-};
-
-static const LargeFileCase largeFiles[] = {
-    {"pixels then more than 4 GiB", headersEnd, 5 * gibibyte},
-    {"pixels past 2 GiB", 2 * gibibyte + gibibyte / 2, 2 * gibibyte + gibibyte / 2 + 4},
-};
 
 static bool writeAt(HANDLE file, uint64_t offset, const uint8_t* bytes, size_t count)
 {
@@ -40,9 +24,9 @@ static bool writeAt(HANDLE file, uint64_t offset, const uint8_t* bytes, size_t c
 // The headers, the one row at pixelOffset, and nothing written in between.
 static bool writeSparseBitmap(const std::wstring& path, const LargeFileCase& c)
 {
-    std::vector<uint8_t> bytes = encodeBmp(1, 1, {Rgb{10, 20, 30}});
+    std::vector<uint8_t> bytes = encodeBmp(RgbPicture{1, 1, {Rgb{10, 20, 30}}});
     for (int i = 0; i < 4; ++i)
-        bytes[pixelOffsetField + i] = static_cast<uint8_t>(c.pixelOffset >> (8 * i));
+        bytes[bfOffBits + i] = static_cast<uint8_t>(c.pixelOffset >> (8 * i));
     const HANDLE file =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -81,7 +65,7 @@ static DWORD WINAPI dismissBoxes(void*)
 void bitmapPast2Gib()
 {
     const std::wstring path = driverFolder() + L"large-file.bmp";
-    for (const LargeFileCase& c : largeFiles) {
+    for (const LargeFileCase& c : largeFileCases) {
         std::printf("%s\n", c.name);
         CHECK(writeSparseBitmap(path, c));
         readerDone = 0;

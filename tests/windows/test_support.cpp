@@ -41,5 +41,6 @@ std::vector<uint8_t> testBitmap()
 {
     const Rgb bottomLeft = {0x30, 0x20, 0x10};
     const Rgb other = {0xC0, 0xB0, 0xA0};
-    return encodeBmp(4, 2, {bottomLeft, other, other, other, other, other, other, other});
+    return encodeBmp(
+        RgbPicture{4, 2, {other, other, other, other, bottomLeft, other, other, other}});
 }

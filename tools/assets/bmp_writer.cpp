@@ -16,9 +16,21 @@ static void putLe32(std::vector<uint8_t>& out, uint32_t value)
     putLe16(out, value >> 16);
 }
 
-std::vector<uint8_t> encodeBmp(int width, int height, const std::vector<Rgb>& pixels,
-                               RowOrder order)
+std::vector<Rgb> bottomUpRows(const RgbPicture& picture)
 {
+    std::vector<Rgb> rows;
+    rows.reserve(picture.pixels.size());
+    for (int y = picture.height - 1; y >= 0; --y)
+        for (int x = 0; x < picture.width; ++x)
+            rows.push_back(picture.at(x, y));
+    return rows;
+}
+
+std::vector<uint8_t> encodeBmp(const RgbPicture& picture, RowOrder order)
+{
+    const int width = picture.width, height = picture.height;
+    const std::vector<Rgb> pixels =
+        order == RowOrder::bottomUp ? bottomUpRows(picture) : picture.pixels;
     const uint32_t headersSize = 14 + 40;
     const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
     const uint32_t imageSize = stride * static_cast<uint32_t>(height);
@@ -43,8 +55,7 @@ std::vector<uint8_t> encodeBmp(int width, int height, const std::vector<Rgb>& pi
     putLe32(out, 0);    // biClrUsed
     putLe32(out, 0);    // biClrImportant
 
-    for (int i = 0; i < height; ++i) {
-        const int y = order == RowOrder::topDown ? height - 1 - i : i;
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgb& p = pixels[static_cast<size_t>(y) * width + x];
             out.push_back(p.b);

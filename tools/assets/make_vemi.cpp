@@ -85,12 +85,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output.bmp>\n", argv[0]);
         return 2;
     }
-    std::vector<Rgb> pixels;
-    pixels.reserve(size * size);
-    for (int y = 0; y < size; ++y)
+    // paint counts y from the bottom, the picture's rows from the top.
+    RgbPicture picture{size, size, {}};
+    picture.pixels.reserve(size * size);
+    for (int row = 0; row < size; ++row)
         for (int x = 0; x < size; ++x)
-            pixels.push_back(paint(x, y));
-    if (!writeFile(argv[1], encodeBmp(size, size, pixels))) {
+            picture.pixels.push_back(paint(x, size - 1 - row));
+    if (!writeFile(argv[1], encodeBmp(picture))) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }

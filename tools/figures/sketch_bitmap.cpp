@@ -142,7 +142,7 @@ static void drawCells(std::ostringstream& svg, const unsigned char* bytes, size_
 static bool sketchRow(const std::string& path)
 {
     const int width = static_cast<int>(rowPixels.size());
-    const std::vector<uint8_t> file = encodeBmp(width, 1, rowPixels);
+    const std::vector<uint8_t> file = encodeBmp(RgbPicture{width, 1, rowPixels});
     const std::string filePath = executableFolder() + rowFile;
     if (!writeFile(filePath, file)) {
         std::fprintf(stderr, "sketch-bitmap: cannot write %s\n", filePath.c_str());

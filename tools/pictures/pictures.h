@@ -16,7 +16,7 @@ inline bool operator==(const Rgb& p, const Rgb& q)
     return p.r == q.r && p.g == q.g && p.b == q.b;
 }
 
-// A screenshot, a frame, a figure.
+// A screenshot, a frame, a figure, a bitmap's image.
 struct RgbPicture {
     int width = 0, height = 0;
     std::vector<Rgb> pixels;
@@ -34,6 +34,12 @@ inline bool operator==(const RgbPicture& a, const RgbPicture& b)
 inline bool operator!=(const RgbPicture& a, const RgbPicture& b)
 {
     return !(a == b);
+}
+
+// A width x height picture of one colour.
+inline RgbPicture filledPicture(int width, int height, Rgb colour)
+{
+    return {width, height, std::vector<Rgb>(static_cast<std::size_t>(width) * height, colour)};
 }
 
 // An icon: a fourth byte a pixel, its opacity, not premultiplied.

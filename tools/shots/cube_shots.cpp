@@ -2,7 +2,7 @@
 // the scripts that run the program for long (tools/soak/turns_and_ends.cpp).
 #include "tools/shots/cube_shots.h"
 
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 
 RgbPicture cubeShot(Display* display, Window window, Timeout timeout)
 {

@@ -12,8 +12,9 @@
 // of the process PID, and ends after SECONDS with the window at a known
 // size, the menu closed and the pointer away from the window. Exits 1 on the
 // first thing that goes wrong, saying what.
-#include "tests/e2e/toolkit_expectations.h"
-#include "tools/shots/picture.h"
+#include "app/program_window.h"
+#include "tools/shots/shot_measures.h"
+#include "tools/shots/toolkit_expectations.h"
 #include "tools/x11/x11_driver.h"
 
 #include <X11/Xlib.h>
@@ -517,10 +518,9 @@ static bool setUp()
     if (!run.display)
         return fail("cannot open the display");
     const std::optional<Geometry> screen = windowGeometry(run.display, rootWindow(run.display));
-    const std::optional<Window> window =
-        waitForWindow(run.display, "17 - Texture Mapping", windowTimeout);
+    const std::optional<Window> window = waitForWindow(run.display, mainWindowTitle, windowTimeout);
     if (!screen || !window)
-        return fail("no window titled \"17 - Texture Mapping\"");
+        return fail(std::string("no window titled \"") + mainWindowTitle + "\"");
     run.screenWidth = screen->width;
     run.screenHeight = screen->height;
     run.window = *window;

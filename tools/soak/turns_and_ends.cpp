@@ -6,6 +6,7 @@
 // Exits 0 once the window has gone after Up; 1, saying what, when there is
 // no window, it does not keep drawing, or it stays. The caller, whose child
 // the program is, reads its exit code.
+#include "app/program_window.h"
 #include "tools/shots/cube_shots.h"
 #include "tools/x11/x11_driver.h"
 
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-static const char title[] = "17 - Texture Mapping";
 // Generous, so that a loaded two-core machine still passes; they only stop
 // a check that hangs.
 static const Timeout windowTimeout = std::chrono::seconds(30);
@@ -36,7 +36,7 @@ int main(int argc, char**)
     Display* display = connectTo(name);
     if (!display)
         return fail("cannot connect to $DISPLAY");
-    const std::optional<Window> window = waitForWindow(display, title, windowTimeout);
+    const std::optional<Window> window = waitForWindow(display, mainWindowTitle, windowTimeout);
     if (!window)
         return fail("the program's window is not there");
     if (!keepsDrawing(display, *window, windowTimeout))
@@ -48,7 +48,8 @@ int main(int argc, char**)
         return fail("the window went away before Up");
     movePointer(display, geometry->x + geometry->width / 2, geometry->y + geometry->height / 2);
     pressKey(display, XK_Up);
-    if (!waitUntil([&] { return mappedTopLevelWindows(display, title).empty(); }, exitTimeout))
+    if (!waitUntil([&] { return mappedTopLevelWindows(display, mainWindowTitle).empty(); },
+                   exitTimeout))
         return fail("the window stays after Up");
     disconnect(display);
     std::printf("turns-and-ends: the window turned, and went on Up\n");

@@ -49,10 +49,10 @@ static bool isWinesLauncher(const std::string& name)
 const Desktop& desktopFor(const std::vector<std::string>& launcher)
 {
     if (launcher.empty())
-        return xDesktop;
+        return xServerDesktop;
     const bool wine = isWinesLauncher(baseName(launcher.front())) ||
                       isWinesLauncher(baseName(resolvedProgram(launcher.front())));
-    return wine ? wineDesktop : xDesktop;
+    return wine ? wineDesktop : xServerDesktop;
 }
 
 const Desktop& desktop()

@@ -39,7 +39,7 @@ struct Desktop {
                                               Child& other, const std::string& logPath);
 };
 
-extern const Desktop xDesktop, wineDesktop;
+extern const Desktop xServerDesktop, wineDesktop;
 
 // The desktop of programs started through the launcher's words: Wine's when
 // the first word, looked up in PATH, is Wine's launcher or leads to it.

@@ -2,7 +2,7 @@
 // menu on each desktop the driver runs the program in: one row a desktop.
 #pragma once
 
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 #include "tools/x11/x11_driver.h"
 
 #include <optional>

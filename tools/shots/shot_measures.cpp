@@ -1,7 +1,7 @@
 // Screenshot measures. Darker pixels than the threshold below are left out:
 // the background, and the dark centre of the corner mark, whose hue means
 // nothing.
-#include "tools/shots/picture.h"
+#include "tools/shots/shot_measures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 //
 // Without a window manager, the keyboard goes to the window under the
 // pointer and no title bars are drawn.
+#include "app/program_window.h"
 #include "tools/pictures/png_file.h"
 #include "tools/x11/x11_driver.h"
 
@@ -81,7 +82,7 @@ static bool save(const std::string& path, const RgbPicture& screen)
 
 static bool captureMenu(Display* display, const std::string& path)
 {
-    const std::optional<Window> main = waitForWindow(display, "17 - Texture Mapping", timeout);
+    const std::optional<Window> main = waitForWindow(display, mainWindowTitle, timeout);
     if (!main)
         return fail("no main window");
     // The cube turns until the held frame, so a still screen shows that one.

@@ -58,7 +58,7 @@ static std::optional<Window> plainWindow(Display* display, const std::string&, C
 }
 
 // A field a line, in x11_desktop.h's order, as the other desktop's table is.
-const Desktop xDesktop = {
+const Desktop xServerDesktop = {
     DesktopKind::xServer, // kind
     rootOf,               // topLevelParent
     itself,               // drawnPart

@@ -1,6 +1,6 @@
 // The toolkit's menu on each desktop, as the tests and the hands find it
 // (docs/platforms.md#the-wine-desktop-as-the-driver-finds-it).
-#include "tests/e2e/toolkit_expectations.h"
+#include "tools/shots/toolkit_expectations.h"
 
 #include <algorithm>
 #include <cstdlib>
