@@ -1,5 +1,6 @@
 // The user's commands on a real X server: the pop-up menu and its two
-// entries, the Up key, and the keys that do nothing.
+// entries, by the pointer and by its keys, the Up key, and the keys that do
+// nothing.
 #include "tests/e2e/program_fixture.h"
 #include "tools/shots/toolkit_expectations.h"
 #include "tools/shots/shot_measures.h"
