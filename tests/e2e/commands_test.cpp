@@ -1,10 +1,15 @@
 // The user's commands on a real X server: the pop-up menu and its two
-// entries, the Up key, and the keys that do nothing.
+// entries, by the pointer and by its keys, the Up key, and the keys that do
+// nothing.
 #include "tests/e2e/program_fixture.h"
 #include "tools/shots/toolkit_expectations.h"
 #include "tools/shots/shot_measures.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
+#include <vector>
 
 static const int menuEntries = 2;
 
@@ -98,6 +103,18 @@ protected:
     {
         return waitUntil([&] { return test(cubeShot()); }, windowTimeout);
     }
+
+    // Waits until the menu shows entry lit: the one under the pointer or
+    // selected by the keys, or for none, neither.
+    bool shows(Window menu, MenuEntry entry)
+    {
+        return waitUntil(
+            [&] {
+                return litMenuEntry(screenshot(display, menu),
+                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
+            },
+            windowTimeout);
+    }
 };
 
 TEST_F(Commands, LeftClickOpensTheMenuAtThePointer)
@@ -189,20 +206,7 @@ void PrintTo(const PlacementCase& placement, std::ostream* out)
     *out << placement.name;
 }
 
-class MenuGesture : public Commands, public testing::WithParamInterface<PlacementCase> {
-protected:
-    // Waits until the menu shows entry lit, the pointer lying on it or, for
-    // none, off the menu.
-    bool shows(Window menu, MenuEntry entry)
-    {
-        return waitUntil(
-            [&] {
-                return litMenuEntry(screenshot(display, menu),
-                                    toolkitExpectations().litMenuEntryIsBrighter) == entry;
-            },
-            windowTimeout);
-    }
-};
+class MenuGesture : public Commands, public testing::WithParamInterface<PlacementCase> {};
 
 // A person may open the menu and keep the pointer still: a tap, or a press
 // held where it was. The menu's first opening in each program is the one
@@ -445,3 +449,160 @@ INSTANTIATE_TEST_SUITE_P(PressOnAnotherProgram, MenuDismissal,
                          bothPlacements(Dismissal::otherWindow), placementName);
 INSTANTIATE_TEST_SUITE_P(PressElsewhereInTheWindow, MenuDismissal,
                          bothPlacements(Dismissal::programWindow), placementName);
+
+// The menu from the keyboard, as on every desktop: Shift+F10 or the Menu key
+// opens it with its first entry selected, Up and Down move round it, Return
+// chooses and Escape closes. With the pointer in the window it opens there;
+// off the window, which only a window manager's focus lets the keys reach,
+// at the window's centre.
+enum class KeysAt { pointer, centre };
+
+struct MenuKeysCase {
+    const char* name;
+    unsigned long held;
+    unsigned long key;
+    KeysAt at;
+    Placement placement;
+};
+
+void PrintTo(const MenuKeysCase& keys, std::ostream* out)
+{
+    *out << keys.name;
+}
+
+class MenuKeys : public Commands, public testing::WithParamInterface<MenuKeysCase> {
+protected:
+    // Starts the program placed as the row says, with the pointer where the
+    // row opens the menu: in the window, or off it on the screen.
+    void startForKeys()
+    {
+        ASSERT_NO_FATAL_FAILURE(startPlaced(GetParam().placement));
+        const std::optional<Geometry> main = windowGeometry(display, window);
+        ASSERT_TRUE(main);
+        if (GetParam().at == KeysAt::pointer)
+            movePointer(display, main->x + 40, main->y + 50);
+        else
+            movePointer(display, main->x + main->width + 20, main->y + main->height + 20);
+    }
+
+    // Presses the row's keys and waits for the menu they open, with its
+    // corner where the row says; gives it with the first entry lit.
+    std::optional<Window> openByKeys()
+    {
+        const std::optional<Geometry> main = windowGeometry(display, window);
+        if (!main)
+            return std::nullopt;
+        const int x = GetParam().at == KeysAt::pointer ? main->x + 40 : main->x + main->width / 2;
+        const int y = GetParam().at == KeysAt::pointer ? main->y + 50 : main->y + main->height / 2;
+        const std::vector<Window> before = mappedOverrideRedirectWindows(display);
+        pressKeyHolding(display, GetParam().held, GetParam().key);
+        std::optional<Window> menu;
+        waitUntil(
+            [&] {
+                for (Window candidate : mappedOverrideRedirectWindows(display)) {
+                    const std::optional<Geometry> at = windowGeometry(display, candidate);
+                    if (std::find(before.begin(), before.end(), candidate) == before.end() && at &&
+                        at->x == x && at->y == y) {
+                        menu = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            windowTimeout);
+        return menu;
+    }
+
+    // Presses key in the open menu and waits until it shows entry lit.
+    void moveTo(Window menu, unsigned long key, MenuEntry entry)
+    {
+        pressKey(display, key);
+        ASSERT_TRUE(shows(menu, entry)) << "after " << XKeysymToString(key);
+    }
+
+    void expectClosed(Window menu)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !isMapped(display, menu); }, windowTimeout))
+            << "the menu stays open";
+    }
+};
+
+TEST_P(MenuKeys, OpenWithTheFirstEntrySelectedAndReturnChoosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startForKeys());
+    std::optional<Window> menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu where the keys open it";
+    ASSERT_TRUE(shows(*menu, MenuEntry::toggleLighting)) << "the first entry is not selected";
+    pressKey(display, XK_Return);
+    expectClosed(*menu);
+    EXPECT_TRUE(showsFrame(looksTinted)) << "lighting off tints the faces";
+
+    // Round the two entries both ways, back to the first.
+    menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu the second time";
+    ASSERT_TRUE(shows(*menu, MenuEntry::toggleLighting));
+    ASSERT_NO_FATAL_FAILURE(moveTo(*menu, XK_Down, MenuEntry::quit));
+    ASSERT_NO_FATAL_FAILURE(moveTo(*menu, XK_Up, MenuEntry::toggleLighting));
+    pressKey(display, XK_Return);
+    expectClosed(*menu);
+    EXPECT_TRUE(showsFrame(looksLit)) << "lighting on again";
+    EXPECT_TRUE(isRunning(program));
+}
+
+TEST_P(MenuKeys, EscapeClosesTheMenuAndChoosesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startForKeys());
+    const std::optional<Window> menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu where the keys open it";
+    pressKey(display, XK_Escape);
+    expectClosed(*menu);
+    EXPECT_TRUE(keepsDrawing()) << "the cube stands still";
+    EXPECT_TRUE(looksLit(cubeShot())) << "lighting toggled";
+    EXPECT_TRUE(isRunning(program));
+}
+
+// The open menu takes Up, moving round from the first entry to the last;
+// closed, Up ends the program as before.
+TEST_P(MenuKeys, UpMovesInTheOpenMenuAndQuitsOnceItIsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(startForKeys());
+    const std::optional<Window> menu = openByKeys();
+    ASSERT_TRUE(menu) << "no menu where the keys open it";
+    ASSERT_NO_FATAL_FAILURE(moveTo(*menu, XK_Up, MenuEntry::quit));
+    EXPECT_TRUE(isRunning(program)) << "Up in the open menu ended the program";
+    pressKey(display, XK_Escape);
+    expectClosed(*menu);
+    EXPECT_TRUE(isRunning(program));
+    pressKey(display, XK_Up);
+    EXPECT_EQ(waitForExit(program, exitTimeout), 0);
+}
+
+// Both placements at the pointer; off the window the keys reach it only
+// where a window manager gives it the focus, since without one the keyboard
+// follows the pointer.
+static std::vector<MenuKeysCase> placementsFor(unsigned long held, unsigned long key, KeysAt at)
+{
+    std::vector<MenuKeysCase> cases;
+    if (at == KeysAt::pointer)
+        cases.push_back({"MovedOnABareServer", held, key, at, Placement::moved});
+    cases.push_back({"PlacedByOpenbox", held, key, at, Placement::windowManager});
+    return cases;
+}
+
+static std::string keysPlacementName(const testing::TestParamInfo<MenuKeysCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftF10AtThePointer, MenuKeys,
+                         testing::ValuesIn(placementsFor(XK_Shift_L, XK_F10, KeysAt::pointer)),
+                         keysPlacementName);
+INSTANTIATE_TEST_SUITE_P(MenuKeyAtThePointer, MenuKeys,
+                         testing::ValuesIn(placementsFor(0, XK_Menu, KeysAt::pointer)),
+                         keysPlacementName);
+INSTANTIATE_TEST_SUITE_P(ShiftF10AtTheCentre, MenuKeys,
+                         testing::ValuesIn(placementsFor(XK_Shift_L, XK_F10, KeysAt::centre)),
+                         keysPlacementName);
+INSTANTIATE_TEST_SUITE_P(MenuKeyAtTheCentre, MenuKeys,
+                         testing::ValuesIn(placementsFor(0, XK_Menu, KeysAt::centre)),
+                         keysPlacementName);

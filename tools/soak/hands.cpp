@@ -1,8 +1,9 @@
 // A person's hands on the running program, for scripts/soak --hands: at
 // random from a seed it resizes and moves the window, opens the menu and
 // dismisses it or toggles lighting (clicking the entry, or in one gesture,
-// dragging onto it and releasing there), presses keys the program ignores,
-// and unmaps and maps the window. Now and then, and at the end, it looks: the
+// dragging onto it and releasing there, or from the keyboard, opening it by
+// Shift+F10 or the Menu key and moving round it), presses keys the program
+// ignores, and unmaps and maps the window. Now and then, and at the end, it looks: the
 // picture must be lit or tinted as the toggles say, and still turning, and
 // the program's resident memory, read then, must not grow after the warm-up.
 //
@@ -27,6 +28,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Memory is read at the looks, when the window has its start-up size and
 // the menu is closed: in between, the window's buffers alone change it by
@@ -336,6 +338,58 @@ static bool dragToToggleLighting()
     return true;
 }
 
+// The keys that open the menu: the key, and the modifier held for it or 0.
+static const std::array<std::pair<unsigned long, unsigned long>, 2> menuKeys = {
+    {{XK_Shift_L, XK_F10}, {0, XK_Menu}}};
+
+// From the keyboard, with the pointer somewhere on the window, where the
+// keyboard follows it without a window manager: opens the menu by either
+// key, sees its first entry lit, moves round it by Up and Down, seeing each
+// move, then chooses Toggle Lighting by Return or Space where it lands
+// there, or closes it by Escape. Quit is never chosen.
+static bool useMenuFromKeys()
+{
+    const std::optional<std::pair<int, int>> point = pointOnWindow(0);
+    if (!point)
+        return fail("the window lies off the screen");
+    movePointer(run.display, point->first, point->second);
+    const std::vector<Window> before = mappedOverrideRedirectWindows(run.display);
+    const auto [held, key] = menuKeys[static_cast<size_t>(between(0, menuKeys.size() - 1))];
+    pressKeyHolding(run.display, held, key);
+    Window menu = 0;
+    if (!waitUntil(
+            [&] {
+                for (Window candidate : mappedOverrideRedirectWindows(run.display))
+                    if (std::find(before.begin(), before.end(), candidate) == before.end()) {
+                        menu = candidate;
+                        return true;
+                    }
+                return false;
+            },
+            windowTimeout))
+        return fail(std::string("no menu opened by ") + XKeysymToString(key));
+    ++run.menus;
+    // The two entries: Toggle Lighting first, Quit second.
+    bool onToggleLighting = true;
+    for (int moves = between(0, 4); moves >= 0; --moves) {
+        const MenuEntry expected = onToggleLighting ? MenuEntry::toggleLighting : MenuEntry::quit;
+        if (!waitUntil([&] { return litEntry(menu) == expected; }, windowTimeout))
+            return fail(std::string("the keys leave ") +
+                        (onToggleLighting ? "Toggle Lighting" : "Quit") + " unlit");
+        if (moves > 0) {
+            pressKey(run.display, between(0, 1) ? XK_Up : XK_Down);
+            onToggleLighting = !onToggleLighting;
+        }
+    }
+    const bool choose = onToggleLighting && between(0, 1) == 0;
+    pressKey(run.display, choose ? (between(0, 1) ? XK_Return : XK_space) : XK_Escape);
+    if (!waitUntil([&] { return !isMapped(run.display, menu); }, windowTimeout))
+        return fail("the menu opened by the keys stays open");
+    if (choose)
+        ++run.toggles;
+    return true;
+}
+
 // Without a window manager the keyboard follows the pointer.
 static bool pressIgnoredKey()
 {
@@ -438,12 +492,13 @@ struct Action {
 };
 
 // What a person does, and how often against the others.
-static const std::array<Action, 8> actions = {{
+static const std::array<Action, 9> actions = {{
     {"resizes", 30, resizeWindow, nullptr},
     {"moves", 15, moveWindow, nullptr},
     {"menus dismissed", 10, dismissMenu, canOpenMenu},
     {"lighting toggles by clicks", 5, clickToggleLighting, canOpenMenu},
     {"lighting toggles by drags", 5, dragToToggleLighting, canOpenMenu},
+    {"menus from the keys", 10, useMenuFromKeys, nullptr},
     {"ignored keys", 15, pressIgnoredKey, nullptr},
     {"unmaps and maps", 5, unmapAndMap, windowsCanBeUnmapped},
     {"looks", 1, look, nullptr},
@@ -475,6 +530,10 @@ static bool setUp()
     run.createdAt = *createdAt;
     for (unsigned long key : ignoredKeys)
         if (XKeysymToKeycode(run.display, key) == 0)
+            return fail("the keyboard has no key for " + std::string(XKeysymToString(key)));
+    for (const auto& [held, key] : menuKeys)
+        if ((held && XKeysymToKeycode(run.display, held) == 0) ||
+            XKeysymToKeycode(run.display, key) == 0)
             return fail("the keyboard has no key for " + std::string(XKeysymToString(key)));
     return true;
 }

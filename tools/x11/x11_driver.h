@@ -93,6 +93,9 @@ void movePointer(Display* display, int x, int y);
 void pressButton(Display* display, unsigned button);
 void releaseButton(Display* display, unsigned button);
 void pressKey(Display* display, unsigned long keysym);
+// Presses and releases keysym while held, a modifier such as XK_Shift_L, is
+// down; with held 0, as pressKey.
+void pressKeyHolding(Display* display, unsigned long held, unsigned long keysym);
 // Whether this client, as any other program might (a game, a screen
 // locker, a window manager's key binding), can grab the keyboard, or the
 // pointer, on the root; false while another client holds it. A grab this

@@ -33,6 +33,19 @@ void pressKey(Display* display, unsigned long keysym)
     XSync(display, False);
 }
 
+void pressKeyHolding(Display* display, unsigned long held, unsigned long keysym)
+{
+    if (held == 0) {
+        pressKey(display, keysym);
+        return;
+    }
+    const KeyCode heldCode = XKeysymToKeycode(display, held);
+    XTestFakeKeyEvent(display, heldCode, True, CurrentTime);
+    pressKey(display, keysym);
+    XTestFakeKeyEvent(display, heldCode, False, CurrentTime);
+    XSync(display, False);
+}
+
 bool canGrabKeyboard(Display* display)
 {
     const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
