@@ -594,6 +594,8 @@ static std::string keysPlacementName(const testing::TestParamInfo<MenuKeysCase>&
     return info.param.name;
 }
 
+// A row a key and where it opens, written out whole: each suite's name says
+// both, as the test's name a person reads in a failure.
 INSTANTIATE_TEST_SUITE_P(ShiftF10AtThePointer, MenuKeys,
                          testing::ValuesIn(placementsFor(XK_Shift_L, XK_F10, KeysAt::pointer)),
                          keysPlacementName);
