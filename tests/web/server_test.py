@@ -1,4 +1,4 @@
-# scripts/web's server (tools/web/serve_page.py), run as scripts/web runs it
+# scripts/web's server (tools/page/serve_page.py), run as scripts/web runs it
 # on a copy of the built page's folder and asked over HTTP/1.1: the build's
 # gzip copies sent to a browser that takes gzip and never in place of a
 # newer file, revalidations answered with 304, and the addresses --host
