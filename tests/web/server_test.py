@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web",
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "page",
                       "serve_page.py")
 PAGE_FILES = ["index.html", "page.js", "page.css", "texture-mapping.js", "texture-mapping.wasm",
               "vemi.bmp"]
