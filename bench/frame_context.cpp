@@ -4,7 +4,7 @@
 #include "bench/frame_context.h"
 
 #include "platform/gles.h"
-#include "tools/headless/headless_context.h"
+#include "tools/frames/headless_context.h"
 
 #include <cstdio>
 #include <map>

@@ -21,9 +21,9 @@ const os = require('node:os');
 const path = require('node:path');
 const readline = require('node:readline');
 
-const {Browser, HOLD_FRAMES, difference} = require('../tools/web/browser.js');
+const {Browser, HOLD_FRAMES, difference} = require('../tools/page/browser.js');
 
-const SERVE_PAGE = path.join(__dirname, '..', 'tools', 'web', 'serve_page.py');
+const SERVE_PAGE = path.join(__dirname, '..', 'tools', 'page', 'serve_page.py');
 const START_MARK = '<!-- tables written by scripts/web-bench -->';
 const END_MARK = '<!-- end of tables -->';
 

@@ -29,7 +29,7 @@ OTHER_NAMES = [
 # The record itself, which quotes every licence's text; and the page
 # driver's npm lockfile, which names the licence of each npm package it pins,
 # none of which the source package carries.
-NOT_CHECKED = {"debian/copyright", "tools/web/package-lock.json"}
+NOT_CHECKED = {"debian/copyright", "tools/page/package-lock.json"}
 
 
 def paragraphs(text):

@@ -205,7 +205,7 @@ declare -A ARM_TRIPLETS=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 start_x_server() {
     local build=$1 screen=$2 folder=$3
     rm -f "$folder/x-display"
-    "$build/tools/x11/start-x-server" "$screen" "$folder/xvfb.log" >"$folder/x-display" &
+    "$build/tools/driver/start-x-server" "$screen" "$folder/xvfb.log" >"$folder/x-display" &
     X_SERVER_PID=$!
     until [ -s "$folder/x-display" ]; do
         if ! kill -0 "$X_SERVER_PID" 2>/dev/null; then

@@ -21,7 +21,7 @@ web_build() {
 }
 
 # web_driver FOLDER: the driver of the page's tests and benchmark,
-# puppeteer-core at the version tools/web/package-lock.json pins, installed
+# puppeteer-core at the version tools/page/package-lock.json pins, installed
 # from the npm registry into FOLDER/node_modules, which NODE_PATH then
 # names. npm comes with some builds of node and is a package of its own in
 # Debian's.
@@ -30,7 +30,7 @@ web_driver() {
     need_packages nodejs
     command -v npm >/dev/null || need_packages npm
     rm -rf "$folder" && mkdir -p "$folder"
-    cp tools/web/package.json tools/web/package-lock.json "$folder/"
+    cp tools/page/package.json tools/page/package-lock.json "$folder/"
     (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || {
         echo "npm could not install the page's driver into $folder" >&2
         return 1

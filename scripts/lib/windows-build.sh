@@ -19,7 +19,7 @@ windows_configure() {
 # windows_driver_configure BUILD [cmake option...]: configures BUILD/native,
 # the native build beside the cross-build, for its tests and their driver to
 # drive BUILD/texture-mapping.exe, started through wine and so in the Wine
-# desktop (tools/x11/wine_desktop.cpp).
+# desktop (tools/driver/wine_desktop.cpp).
 windows_driver_configure() {
     local build=$1
     shift

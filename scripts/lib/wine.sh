@@ -25,7 +25,7 @@ wine_environment() {
 # one, Wine's menus pick the wrong entry and the program does not behave as
 # on Windows (docs/platforms.md#windows has the evidence). The desktop is
 # the prefix's HKCU\Software\Wine\Explorer value Desktop, with a size under
-# Explorer\Desktops; tools/x11/wine_desktop.cpp finds windows in it.
+# Explorer\Desktops; tools/driver/wine_desktop.cpp finds windows in it.
 wine_desktop() {
     local size=$1 log=$2
     local boot=()

@@ -20,7 +20,7 @@ nativeStage() (
     jobs=$(nproc)
     configure build -DTEXTURE_MAPPING_TESTS=ON -DTEXTURE_MAPPING_WERROR=ON
     cmake --build build -j"$jobs"
-    build/tools/headless/print-scene-context
+    build/tools/frames/print-scene-context
     (cd build && ctest --output-on-failure -j"$jobs")
 )
 

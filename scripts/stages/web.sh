@@ -62,7 +62,7 @@ webStage() (
         sleep 0.1
     done
     NODE_PATH="$PWD/$buildDir/page-driver/node_modules" PAGE_FOLDER="$buildDir/page" \
-        RENDER_FRAMES=build/tools/headless/render-frames WORK="$work" \
+        RENDER_FRAMES=build/tools/frames/render-frames WORK="$work" \
         node --test tests/web/page.test.js || fail "the page in Chromium and Firefox"
     kill $windowManager $X_SERVER_PID 2>/dev/null || true
 

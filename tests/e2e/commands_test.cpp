@@ -2,8 +2,8 @@
 // entries, by the pointer and by its keys, the Up key, and the keys that do
 // nothing.
 #include "tests/e2e/program_fixture.h"
-#include "tools/shots/toolkit_expectations.h"
-#include "tools/shots/shot_measures.h"
+#include "tools/looks/toolkit_expectations.h"
+#include "tools/looks/shot_measures.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

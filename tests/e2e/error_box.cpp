@@ -2,7 +2,7 @@
 #include "tests/e2e/error_box.h"
 
 #include "tests/e2e/program_fixture.h"
-#include "tools/shots/shot_measures.h"
+#include "tools/looks/shot_measures.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

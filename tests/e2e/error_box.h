@@ -2,7 +2,7 @@
 // titled "Error", its line of text, and its one button.
 #pragma once
 
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <optional>
 #include <ostream>

@@ -3,8 +3,8 @@
 #include "tests/e2e/program_fixture.h"
 
 #include "tests/e2e/error_box.h"
-#include "tools/shots/cube_shots.h"
-#include "tools/shots/shot_measures.h"
+#include "tools/looks/cube_shots.h"
+#include "tools/looks/shot_measures.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "tests/e2e/error_box.h"
 #include "tests/support/x_server_test.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <gtest/gtest.h>
 

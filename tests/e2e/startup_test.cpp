@@ -1,7 +1,7 @@
 // Start-up on a real X server: the window, its size, the frames, closing it,
 // and a display that cannot be reached.
 #include "tests/e2e/program_fixture.h"
-#include "tools/shots/shot_measures.h"
+#include "tools/looks/shot_measures.h"
 
 #include <signal.h>
 

@@ -3,7 +3,7 @@
 #include "tests/e2e/error_box.h"
 #include "tests/e2e/program_fixture.h"
 #include "tools/assets/bmp_writer.h"
-#include "tools/shots/shot_measures.h"
+#include "tools/looks/shot_measures.h"
 
 #include <filesystem>
 

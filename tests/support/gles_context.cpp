@@ -2,7 +2,7 @@
 // of the kind sceneApi finds the machine's Mesa makes.
 #include "tests/support/gles_context.h"
 
-#include "tools/headless/headless_context.h"
+#include "tools/frames/headless_context.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>

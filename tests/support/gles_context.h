@@ -1,6 +1,6 @@
 // A headless context for the pixel tests: Mesa's surfaceless EGL platform
 // with a pbuffer, so no X server is needed. OpenGL ES 1.1 wherever Mesa
-// makes it (tools/headless/headless_context.h); the tests see only its API.
+// makes it (tools/frames/headless_context.h); the tests see only its API.
 #pragma once
 
 #include <cstdint>

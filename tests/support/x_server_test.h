@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/support/work_folder.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <string>
 #include <vector>

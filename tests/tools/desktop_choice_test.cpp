@@ -1,7 +1,7 @@
 // The driver's choice of desktop from the launcher's first word: by what the
 // word runs, found through PATH and its links, not by how it is spelt.
 #include "tests/support/work_folder.h"
-#include "tools/x11/x11_desktop.h"
+#include "tools/driver/x11_desktop.h"
 
 #include <gtest/gtest.h>
 

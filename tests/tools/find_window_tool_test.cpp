@@ -2,7 +2,7 @@
 // exactly the title asked for, and no other, waits for one that comes late,
 // gives up in time, and with --gone waits for every window of the title to go.
 #include "tests/support/x_server_test.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <gtest/gtest.h>
 // After gtest, whose names Xlib's macros would take.

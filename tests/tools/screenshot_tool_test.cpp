@@ -2,7 +2,7 @@
 // pixel for pixel, on 24- and 16-bit screens; and its refusals.
 #include "tests/support/x_server_test.h"
 #include "tools/pictures/png_file.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <gtest/gtest.h>
 

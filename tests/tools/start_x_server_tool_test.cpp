@@ -2,7 +2,7 @@
 // for until it is told to end, takes its server along however it ends, and
 // says when it cannot serve.
 #include "tests/support/work_folder.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <gtest/gtest.h>
 // After gtest, whose names Xlib's macros would take.

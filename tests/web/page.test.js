@@ -16,7 +16,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, describe, it} = require('node:test');
 
-const {Browser, HOLD_FRAMES, difference, readPng} = require('../../tools/web/browser.js');
+const {Browser, HOLD_FRAMES, difference, readPng} = require('../../tools/page/browser.js');
 const {PageServer, NO_WEBGL, WATCH_ATTRIBUTES, smallGpu} = require('./test_pages.js');
 
 const PAGE_FOLDER = process.env.PAGE_FOLDER;

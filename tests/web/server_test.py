@@ -1,4 +1,4 @@
-# scripts/web's server (tools/web/serve_page.py), run as scripts/web runs it
+# scripts/web's server (tools/page/serve_page.py), run as scripts/web runs it
 # on a copy of the built page's folder and asked over HTTP/1.1: the build's
 # gzip copies sent to a browser that takes gzip and never in place of a
 # newer file, revalidations answered with 304, and the addresses --host
@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web",
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "page",
                       "serve_page.py")
 PAGE_FILES = ["index.html", "page.js", "page.css", "texture-mapping.js", "texture-mapping.wasm",
               "vemi.bmp"]

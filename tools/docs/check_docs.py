@@ -8,7 +8,7 @@ thing named must be:
 
 - a link's target, relative to the doc, and its #anchor, a heading there;
 - a path whose first folder is one of the tree's own (scripts/run,
-  tools/x11/wait.h), anywhere in a line; and a backticked path, found from
+  tools/driver/wait.h), anywhere in a line; and a backticked path, found from
   the top of the tree or from the doc's folder. A path under build/ or
   build-*/ or one git ignores is a build's output; an absolute path must lie
   in the system's folders (SYSTEM_FOLDERS), never on one machine. In a path,

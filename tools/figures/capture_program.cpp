@@ -13,7 +13,7 @@
 // pointer and no title bars are drawn.
 #include "app/program_window.h"
 #include "tools/pictures/png_file.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/driver/x11_driver.h"
 
 #include <X11/keysym.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The icon builder: the lit cube of the frame renderer's lit.png, drawn
-// headless (tools/headless/scene_frames.h) and made into the program's icons,
+// headless (tools/frames/scene_frames.h) and made into the program's icons,
 // for the Debian package's hicolor icons, the Windows program's .ico and the
 // Linux window's own icon.
 //
@@ -12,7 +12,7 @@
 //       built from
 //
 // Like the program, it reads vemi.bmp from its own folder.
-#include "tools/headless/scene_frames.h"
+#include "tools/frames/scene_frames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,9 +13,9 @@
 // size, the menu closed and the pointer away from the window. Exits 1 on the
 // first thing that goes wrong, saying what.
 #include "app/program_window.h"
-#include "tools/shots/shot_measures.h"
-#include "tools/shots/toolkit_expectations.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/looks/shot_measures.h"
+#include "tools/looks/toolkit_expectations.h"
+#include "tools/driver/x11_driver.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

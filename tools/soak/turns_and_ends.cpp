@@ -7,8 +7,8 @@
 // no window, it does not keep drawing, or it stays. The caller, whose child
 // the program is, reads its exit code.
 #include "app/program_window.h"
-#include "tools/shots/cube_shots.h"
-#include "tools/x11/x11_driver.h"
+#include "tools/looks/cube_shots.h"
+#include "tools/driver/x11_driver.h"
 
 #include <X11/keysym.h>
 
