@@ -311,7 +311,8 @@ TEST_P(ScreenScale, SizesTheWindowByXftDpi)
 
 // Desktops offer scales in quarter steps; 192 is KDE Plasma's and GNOME's
 // dpi for a scale of 2. A dpi between steps takes the nearest. Whatever
-// cannot be a desktop's scale leaves the toolkit's 300.
+// cannot be a desktop's scale leaves the toolkit's 300. A case a row, each
+// written out whole, so that a row reads as the case it is.
 INSTANTIATE_TEST_SUITE_P(
     Dpis, ScreenScale,
     testing::Values(ScaleCase{"Dpi192", "Xft.dpi: 192\n", {}, 600},
